@@ -1,0 +1,3 @@
+#include "framework/handlers.h"
+
+HostError OnAbout(HostMessage*) { return 0; }

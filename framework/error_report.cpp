@@ -1,0 +1,3 @@
+#include "framework/handlers.h"
+
+void ReportError(HostMessage*, HostError) {}

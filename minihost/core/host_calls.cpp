@@ -1,0 +1,45 @@
+#include "minihost/core/host_calls.h"
+
+namespace minihost {
+
+namespace {
+#define MINIHOST_OP_NAME(name, refusable) #name,
+const char* const kOpNames[] = {MINIHOST_OPERATIONS(MINIHOST_OP_NAME)};
+#undef MINIHOST_OP_NAME
+#define MINIHOST_OP_REFUSABLE(name, refusable) refusable,
+const bool kOpRefusable[] = {MINIHOST_OPERATIONS(MINIHOST_OP_REFUSABLE)};
+#undef MINIHOST_OP_REFUSABLE
+}  // namespace
+
+const char* OpName(Op op) { return kOpNames[static_cast<int>(op)]; }
+bool IsRefusable(Op op) { return kOpRefusable[static_cast<int>(op)]; }
+
+HostError HostCalls::Enter(Op op) {
+  uint64_t nthOfOp = ++counts_[static_cast<int>(op)];
+  if (!IsRefusable(op)) return 0;
+  uint64_t nthOfAny = ++refusableCalls_;
+  if (!plan_.active) return 0;
+  bool hit = plan_.anyOp ? nthOfAny == plan_.nth : (op == plan_.op && nthOfOp == plan_.nth);
+  if (!hit) return 0;
+  plan_.active = false;
+  fired_ = true;
+  refusedOp_ = op;
+  return plan_.code;
+}
+
+void HostCalls::ResetCounts() {
+  counts_.fill(0);
+  refusableCalls_ = 0;
+}
+
+void HostCalls::RefuseNthCallOf(Op op, uint64_t n, HostError code) {
+  plan_ = Plan{true, false, op, n + count(op), code};
+  fired_ = false;
+}
+
+void HostCalls::RefuseNthCall(uint64_t n, HostError code) {
+  plan_ = Plan{true, true, Op::Count, n + refusableCalls_, code};
+  fired_ = false;
+}
+
+}  // namespace minihost

@@ -1,0 +1,78 @@
+// Every operation that minihost serves, counted call by call, with the means
+// to refuse one chosen call (fault injection for tests).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "host/host_types.h"
+
+namespace minihost {
+
+// X(name, refusable): refusable operations return an error code that can be injected.
+#define MINIHOST_OPERATIONS(X)                                                                    \
+  X(BasicAcquireSuite, true) X(BasicReleaseSuite, true) X(BasicIsEqual, false)                    \
+  X(BlocksAllocate, true) X(BlocksFree, true) X(AccessRelease, true)                              \
+  X(MdNewHandle, true) X(MdDisposeHandle, true)                                                   \
+  X(FixedAdd, false) X(FixedMul, false) X(FixedDiv, false) X(FixedSin, false)                     \
+  X(FixedCos, false) X(FixedUnionRect, true)                                                      \
+  X(ArtGetBounds, true) X(MatchingGetArt, true)                                                   \
+  X(PathGetSegmentCount, true) X(PathGetSegments, true) X(PathSetSegments, true)                  \
+  X(UserCancelled, false) X(UserUpdateProgress, true) X(UserFixedToString, true)                  \
+  X(UserStringToFixed, true) X(FilterAdd, true) X(ADMGetIndexString, true)                        \
+  X(DialogModal, true) X(DialogDestroy, true) X(DialogGetUserData, false)                         \
+  X(DialogGetBounds, true) X(DialogGetItem, false)                                                \
+  X(ItemSetDrawProc, true) X(ItemDefaultDraw, true) X(ItemSetNotifyProc, true)                    \
+  X(ItemDefaultNotify, true) X(ItemGetDialog, false) X(ItemShow, true) X(ItemEnable, true)        \
+  X(ItemActivate, true) X(ItemSetSize, true) X(ItemInvalidate, true) X(ItemSetText, true)         \
+  X(ItemSelectAll, true) X(ItemSetUnits, true) X(ItemSetFixedValue, true)                         \
+  X(ItemGetFixedValue, false) X(ItemSetMinFixed, true) X(ItemSetMaxFixed, true)                   \
+  X(DrawerGetBounds, true) X(DrawerSetColor, true) X(DrawerDrawLine, true)                        \
+  X(DrawerDrawRect, true)
+
+enum class Op : int {
+#define MINIHOST_OP_ENUM(name, refusable) name,
+  MINIHOST_OPERATIONS(MINIHOST_OP_ENUM)
+#undef MINIHOST_OP_ENUM
+      Count
+};
+
+constexpr int kOpCount = static_cast<int>(Op::Count);
+
+const char* OpName(Op op);
+bool IsRefusable(Op op);
+
+class HostCalls {
+ public:
+  // Counts the call; returns the code to refuse it with, or 0 to serve it.
+  HostError Enter(Op op);
+
+  uint64_t count(Op op) const { return counts_[static_cast<int>(op)]; }
+  // Calls of refusable operations so far: the numbering that RefuseNthCall uses.
+  uint64_t refusableCalls() const { return refusableCalls_; }
+  void ResetCounts();
+
+  // Refuse the n-th call (from 1, counted from now) of `op` with `code`.
+  void RefuseNthCallOf(Op op, uint64_t n, HostError code);
+  // Refuse the n-th call (from 1, counted from now) of any refusable operation.
+  void RefuseNthCall(uint64_t n, HostError code);
+  void ClearRefusal() { plan_ = Plan{}; }
+  bool refusalFired() const { return fired_; }
+  Op refusedOp() const { return refusedOp_; }
+
+ private:
+  struct Plan {
+    bool active = false;
+    bool anyOp = false;
+    Op op = Op::Count;
+    uint64_t nth = 0;
+    HostError code = 0;
+  };
+  std::array<uint64_t, kOpCount> counts_{};
+  uint64_t refusableCalls_ = 0;
+  Plan plan_;
+  bool fired_ = false;
+  Op refusedOp_ = Op::Count;
+};
+
+}  // namespace minihost

@@ -1,0 +1,29 @@
+// Loads a plug-in library and finds its entry point: dlopen on Linux,
+// LoadLibrary on Windows.
+#pragma once
+
+#include <string>
+
+#include "host/messages.h"
+
+namespace minihost {
+
+class PluginLibrary {
+ public:
+  PluginLibrary() = default;
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+  ~PluginLibrary() { Unload(); }
+
+  // Throws Error when the library cannot be loaded or has no function `entryName`.
+  void Load(const std::string& path, const std::string& entryName);
+  void Unload();
+  bool loaded() const { return handle_ != nullptr; }
+  PluginMainProc entry() const { return entry_; }
+
+ private:
+  void* handle_ = nullptr;
+  PluginMainProc entry_ = nullptr;
+};
+
+}  // namespace minihost
