@@ -16,6 +16,7 @@ bool IsRefusable(Op op) { return kOpRefusable[static_cast<int>(op)]; }
 
 HostError HostCalls::Enter(Op op) {
   uint64_t nthOfOp = ++counts_[static_cast<int>(op)];
+  if (observer_) observer_(op);
   if (!IsRefusable(op)) return 0;
   uint64_t nthOfAny = ++refusableCalls_;
   if (!plan_.active) return 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "host/host_types.h"
 
@@ -60,6 +61,9 @@ class HostCalls {
   bool refusalFired() const { return fired_; }
   Op refusedOp() const { return refusedOp_; }
 
+  // Called for every call as it arrives, before it is served; may send nested messages.
+  void SetObserver(std::function<void(Op)> observer) { observer_ = std::move(observer); }
+
  private:
   struct Plan {
     bool active = false;
@@ -71,6 +75,7 @@ class HostCalls {
   std::array<uint64_t, kOpCount> counts_{};
   uint64_t refusableCalls_ = 0;
   Plan plan_;
+  std::function<void(Op)> observer_;
   bool fired_ = false;
   Op refusedOp_ = Op::Count;
 };

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs every Debian package that building and testing Vantrel needs.
+# Run as root (or through sudo); does nothing when everything is there.
+set -eu
+
+packages="build-essential cmake binutils g++-mingw-w64-i686 binutils-mingw-w64-i686
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev"
+
+missing=""
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: missing packages:$missing; run this script as root" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing >/dev/null
