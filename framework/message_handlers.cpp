@@ -1,3 +1,4 @@
+#include "filter/transform.h"
 #include "framework/handlers.h"
 #include "framework/plugin_globals.h"
 #include "framework/suite_table.h"
@@ -8,7 +9,7 @@ HostError OnGetParameters(FilterMessage* message) {
   return 0;
 }
 
-HostError OnGo(FilterMessage*) { return 0; }
+HostError OnGo(FilterMessage* message) { return TransformSelection(message); }
 
 HostError OnDialogClose(DialogManagerMessage* message) {
   if (message->dialog != nullptr) sADMDialog->destroy(message->dialog);

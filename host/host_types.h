@@ -58,6 +58,8 @@ constexpr HostError kBadHandleError = FourCharCode("BadH");
 constexpr HostError kSegmentRangeError = FourCharCode("SRng");
 constexpr HostError kLockedArtError = FourCharCode("SEGM");
 constexpr HostError kTooManySegmentsError = FourCharCode("NESS");
+constexpr HostError kBadArtError = FourCharCode("ART?");
+constexpr HostError kBadParameterError = FourCharCode("PARM");
 
 constexpr Fixed kFixedOne = 0x10000;
 

@@ -36,7 +36,9 @@ HostError Host::Send(const char* caller, const char* selector, HostMessage* mess
   message->pluginRef = pluginRef();
   message->globals = globals_;
   message->basic = &kBasicSuite;
+  ++messageDepth_;
   HostError result = library_.entry()(caller, selector, message);
+  if (--messageDepth_ == 0) user_.EndMessage();
   globals_ = message->globals;
   return result;
 }

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "minihost/core/document.h"
 #include "minihost/core/host_calls.h"
 #include "minihost/core/memory_store.h"
 #include "minihost/core/pipl.h"
 #include "minihost/core/plugin_library.h"
 #include "minihost/core/resource_set.h"
 #include "minihost/core/string_lists.h"
+#include "minihost/core/user_interaction.h"
 
 namespace minihost {
 
@@ -70,6 +72,11 @@ class Host {
   PluginRef pluginRef() { return reinterpret_cast<PluginRef>(&pluginToken_); }
   bool libraryLoaded() const { return library_.loaded(); }
 
+  Document& document() { return document_; }
+  UserInteraction& user() { return user_; }
+  // Messages the plug-in is inside now (more than one while they nest).
+  int messageDepth() const { return messageDepth_; }
+
   void* globals() const { return globals_; }
   MdHandle& parameters(FilterHandle filter) { return parameters_[filter]; }
 
@@ -96,6 +103,9 @@ class Host {
   HostCalls calls_;
   MemoryStore memory_;
   int pluginToken_ = 0;
+  Document document_;
+  UserInteraction user_;
+  int messageDepth_ = 0;
   void* globals_ = nullptr;
   std::map<FilterHandle, MdHandle> parameters_;
   std::deque<RegisteredFilter> filters_;

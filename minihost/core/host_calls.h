@@ -1,5 +1,7 @@
 // Every operation that minihost serves, counted call by call, with the means
-// to refuse one chosen call (fault injection for tests).
+// to refuse one chosen call (fault injection for tests). The Fixed Math suite's
+// arithmetic is the exception: it has no error to give and runs uncounted, as
+// it is called for every coordinate.
 #pragma once
 
 #include <array>
@@ -15,8 +17,7 @@ namespace minihost {
   X(BasicAcquireSuite, true) X(BasicReleaseSuite, true) X(BasicIsEqual, false)                    \
   X(BlocksAllocate, true) X(BlocksFree, true) X(AccessRelease, true)                              \
   X(MdNewHandle, true) X(MdDisposeHandle, true)                                                   \
-  X(FixedAdd, false) X(FixedMul, false) X(FixedDiv, false) X(FixedSin, false)                     \
-  X(FixedCos, false) X(FixedUnionRect, true)                                                      \
+  X(FixedUnionRect, true)                                                                         \
   X(ArtGetBounds, true) X(MatchingGetArt, true)                                                   \
   X(PathGetSegmentCount, true) X(PathGetSegments, true) X(PathSetSegments, true)                  \
   X(UserCancelled, false) X(UserUpdateProgress, true) X(UserFixedToString, true)                  \

@@ -2,12 +2,7 @@
 
 namespace minihost {
 
-// Served empty until the document model and the dialog manager serve them.
-const FixedMathSuite kFixedMathSuite = {};
-const ArtSuite kArtSuite = {};
-const UserSuite kUserSuite = {};
-const MatchingArtSuite kMatchingArtSuite = {};
-const PathSuite kPathSuite = {};
+// Served empty until the dialog manager serves them.
 const ADMItemSuite kADMItemSuite = {};
 const ADMDrawerSuite kADMDrawerSuite = {};
 

@@ -1,0 +1,150 @@
+// The Go run inside minihost (plug-in and host suites, no files) next to a
+// plain inline loop that computes the same words; prints their ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/inline_go_run.h"
+#include "minihost/core/host.h"
+
+namespace {
+
+using namespace minihost;
+
+constexpr int kSegmentsPerPath = 1000;
+constexpr Fixed kAngles[3] = {30 << 16, 20 << 16, 10 << 16};
+constexpr Fixed kPerspective = 5 << 16;
+
+std::string PluginPath() {
+  const char* path = std::getenv("VANTREL_PLUGIN");
+  return path != nullptr ? path : VANTREL_PLUGIN_PATH;
+}
+
+// A deterministic drawing: wavy closed paths of cubic segments.
+std::vector<std::vector<PathSegment>> MakeDrawing(int segments) {
+  std::vector<std::vector<PathSegment>> paths;
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<Fixed>((seed >> 8) % (500u << 16));
+  };
+  for (int done = 0; done < segments; done += kSegmentsPerPath) {
+    std::vector<PathSegment> path;
+    for (int i = 0; i < kSegmentsPerPath; ++i) {
+      path.push_back(PathSegment{{next(), next()}, {next(), next()}, {next(), next()}, i});
+    }
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+struct Session {
+  explicit Session(int segments) : host(PluginPath()), drawing(MakeDrawing(segments)) {
+    host.user().KeepReports(false);
+    host.Startup();
+    filter = host.filterHandle(0);
+    MdHandle& parameters = host.parameters(filter);
+    host.memory().NewHandle(64, &parameters);
+    int32_t* record = static_cast<int32_t*>(*parameters);
+    record[0] = kAngles[0];
+    record[2] = kAngles[1];
+    record[3] = kAngles[2];
+    record[4] = kPerspective;
+    for (const auto& segments : drawing) paths.push_back(&host.document().AddPath(segments, true).Select());
+  }
+  void Reset() {
+    for (size_t i = 0; i < paths.size(); ++i) paths[i]->segments() = drawing[i];
+  }
+  Host host;
+  std::vector<std::vector<PathSegment>> drawing;
+  std::vector<Art*> paths;
+  FilterHandle filter = nullptr;
+};
+
+FixedRect DrawingBounds(const std::vector<Art*>& paths) {
+  FixedRect bounds = PathBounds(*paths[0]);
+  for (Art* path : paths) UnionFixedRect(bounds, PathBounds(*path), &bounds);
+  return bounds;
+}
+
+void SetSegmentCounter(benchmark::State& state, int64_t segments) {
+  // Seconds per segment, shown with an SI prefix (n for nanoseconds).
+  state.counters["per_segment"] = benchmark::Counter(
+      static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_GoRunThroughSuites(benchmark::State& state) {
+  Session session(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.Reset();
+    state.ResumeTiming();
+    if (session.host.Go(session.filter) != 0) state.SkipWithError("the Go run failed");
+  }
+  SetSegmentCounter(state, state.range(0));
+}
+
+void BM_InlineLoop(benchmark::State& state) {
+  std::vector<std::vector<PathSegment>> drawing = MakeDrawing(static_cast<int>(state.range(0)));
+  std::vector<std::vector<PathSegment>> work = drawing;
+  // The bounds come from the host as in the real run; the loop starts from them.
+  Session reference(static_cast<int>(state.range(0)));
+  FixedRect bounds = DrawingBounds(reference.paths);
+  // Bit for bit what the plug-in computes.
+  reference.host.Go(reference.filter);
+  vantrel_bench::InlineFrame frame = vantrel_bench::MakeInlineFrame(bounds, kAngles[0], kAngles[1], kAngles[2], kPerspective);
+  for (auto& path : work) vantrel_bench::InlineTransform(path, frame);
+  for (size_t i = 0; i < work.size(); ++i) {
+    if (std::memcmp(work[i].data(), reference.paths[i]->segments().data(), work[i].size() * sizeof(PathSegment)) != 0) {
+      state.SkipWithError("the inline loop differs from the plug-in");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = drawing;
+    state.ResumeTiming();
+    for (auto& path : work) vantrel_bench::InlineTransform(path, frame);
+    benchmark::DoNotOptimize(work.data());
+  }
+  SetSegmentCounter(state, state.range(0));
+}
+
+BENCHMARK(BM_GoRunThroughSuites)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InlineLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time so that the ratios of one run can be printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    for (const char* size : {"100000", "1000000"}) {
+      auto suites = times_.find(std::string("BM_GoRunThroughSuites/") + size);
+      auto inlined = times_.find(std::string("BM_InlineLoop/") + size);
+      if (suites == times_.end() || inlined == times_.end() || inlined->second <= 0) continue;
+      std::printf("Go run / inline loop at %s segments: %.2f\n", size, suites->second / inlined->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,30 @@
+// Rotation of points about the X, Y and Z axes and their perspective
+// projection, every step through the host's Fixed Math suite.
+#pragma once
+
+#include "host/host_types.h"
+
+// Cosine and sine of an angle in turns (1.0 is a full turn), as Fixed.
+Fixed CosTurns(Fixed turns);
+Fixed SinTurns(Fixed turns);
+
+// The six values that a rotation by (ax, ay, az) turns uses; each depends on
+// its angle alone, so one evaluation serves every point.
+struct Rotation {
+  Fixed cosX, sinX, cosY, sinY, cosZ, sinZ;
+};
+Rotation MakeRotation(Fixed ax, Fixed ay, Fixed az);
+
+// Rotates about X, then Y, then Z: the new point is Rz · Ry · Rx applied to the old.
+void RotatePoint(Fixed* x, Fixed* y, Fixed* z, const Rotation& rotation);
+void RotatePoint(Fixed* x, Fixed* y, Fixed* z, Fixed ax, Fixed ay, Fixed az);
+
+// Shifts the depth and projects (x, y) from it onto the plane around the origin;
+// a shifted depth of exactly 0 lands on the origin without dividing.
+void ProjectPoint(Fixed* x, Fixed* y, Fixed* z, Fixed depthShift, Fixed focal, Fixed originX,
+                  Fixed originY);
+
+// Two's-complement negation of the 32-bit value, as operands are negated before they are passed.
+inline Fixed Negate(Fixed value) {
+  return static_cast<Fixed>(0u - static_cast<uint32_t>(value));
+}

@@ -1,0 +1,55 @@
+// The host's fixed-point arithmetic: 16.16 Fixed and 2.30 Fract, every
+// operation computed exactly in 64 bits and then rounded and saturated as the
+// host does it. Inline, so that the suite and plain loops share one definition.
+#pragma once
+
+#include <cstdint>
+
+#include "host/host_types.h"
+
+namespace minihost {
+
+inline int32_t Saturate(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
+// The 32-bit two's-complement sum.
+inline Fixed FixedAdd(Fixed a, Fixed b) {
+  return static_cast<Fixed>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// round(a·b / 65536), halves towards +infinity.
+inline Fixed FixedMul(Fixed a, Fixed b) {
+  int64_t product = static_cast<int64_t>(a) * b;
+  return Saturate((product + 0x8000) >> 16);
+}
+
+// round(a·65536 / b), halves away from zero; a zero divisor gives the extreme of a's sign.
+inline Fixed FixedDiv(Fixed a, Fixed b) {
+  if (b == 0) return a >= 0 ? INT32_MAX : INT32_MIN;
+  int64_t numerator = static_cast<int64_t>(a) * 65536;
+  int64_t quotient = numerator / b;
+  int64_t remainder = numerator % b;
+  uint64_t twiceRemainder = 2 * static_cast<uint64_t>(remainder < 0 ? -remainder : remainder);
+  uint64_t divisor = static_cast<uint64_t>(b < 0 ? -static_cast<int64_t>(b) : b);
+  if (twiceRemainder >= divisor) quotient += ((numerator < 0) != (b < 0)) ? -1 : 1;
+  return Saturate(quotient);
+}
+
+// The Fract nearest to sin(x / 65536) · 2^30 and likewise for the cosine.
+Fract FixedSin(Fixed radians);
+Fract FixedCos(Fixed radians);
+
+// Smallest rectangle enclosing both, in the host's y-up order; out may alias a or b.
+inline void UnionFixedRect(const FixedRect& a, const FixedRect& b, FixedRect* out) {
+  FixedRect result;
+  result.left = a.left < b.left ? a.left : b.left;
+  result.top = a.top > b.top ? a.top : b.top;
+  result.right = a.right > b.right ? a.right : b.right;
+  result.bottom = a.bottom < b.bottom ? a.bottom : b.bottom;
+  *out = result;
+}
+
+}  // namespace minihost

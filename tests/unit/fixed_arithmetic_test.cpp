@@ -1,0 +1,127 @@
+// minihost's arithmetic and number text, to the host's rounding rules.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <random>
+
+#include "minihost/core/fixed_arithmetic.h"
+#include "minihost/core/fixed_text.h"
+
+namespace minihost {
+namespace {
+
+TEST(FixedArithmeticTest, AddWraps) {
+  EXPECT_EQ(FixedAdd(INT_MAX, 1), INT_MIN);
+  EXPECT_EQ(FixedAdd(INT_MIN, -1), INT_MAX);
+  EXPECT_EQ(FixedAdd(0x10000, 0x8000), 0x18000);
+}
+
+TEST(FixedArithmeticTest, MultiplyRoundsHalvesUpwardsAndSaturates) {
+  struct Case {
+    Fixed a, b, product;
+  };
+  const Case cases[] = {
+      {0x10000, 0x10000, 0x10000},
+      {1, 0x8000, 1},          // 0.5 units rounds up
+      {-1, 0x8000, 0},         // -0.5 units rounds up, to 0
+      {3, 0x8000, 2},          // 1.5 → 2
+      {-3, 0x8000, -1},        // -1.5 → -1
+      {1, 0x7FFF, 0},          // just below a half
+      {0x7FFFFFFF, 0x20000, INT_MAX},
+      {INT_MIN, 0x20000, INT_MIN},
+      {INT_MIN, INT_MIN, INT_MAX},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedMul(c.a, c.b), c.product) << c.a << " × " << c.b;
+}
+
+TEST(FixedArithmeticTest, DivideRoundsHalvesAwayFromZeroAndSaturates) {
+  struct Case {
+    Fixed a, b, quotient;
+  };
+  const Case cases[] = {
+      {0x10000, 0x20000, 0x8000},
+      {3, 0x20000, 2},     // 1.5 → 2
+      {-3, 0x20000, -2},   // -1.5 → -2
+      {3, -0x20000, -2},
+      {1, 0x30000, 0},     // 1/3 → 0
+      {2, 0x30000, 1},     // 2/3 → 1
+      {0, 0, INT_MAX},
+      {5, 0, INT_MAX},
+      {-5, 0, INT_MIN},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MIN, 1, INT_MIN},
+      {INT_MIN, -1, INT_MAX},
+      {INT_MIN, INT_MIN, 0x10000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedDiv(c.a, c.b), c.quotient) << c.a << " / " << c.b;
+}
+
+TEST(FixedArithmeticTest, SineAndCosineAreTheNearestFract) {
+  EXPECT_EQ(FixedSin(0), 0);
+  EXPECT_EQ(FixedCos(0), 1 << 30);
+  std::mt19937 random(7);
+  for (int i = 0; i < 10000; ++i) {
+    Fixed x = static_cast<Fixed>(random());
+    double exact = std::sin(x / 65536.0) * 1073741824.0;
+    EXPECT_LE(std::fabs(FixedSin(x) - exact), 0.5) << x;
+    EXPECT_LE(FixedSin(x), 1 << 30);
+    EXPECT_GE(FixedCos(x), -(1 << 30));
+  }
+}
+
+TEST(FixedArithmeticTest, UnionEnclosesBothInYUpOrder) {
+  FixedRect a{0, 10, 5, 0};
+  FixedRect b{-3, 4, 2, -6};
+  UnionFixedRect(a, b, &a);
+  EXPECT_EQ(a.left, -3);
+  EXPECT_EQ(a.top, 10);
+  EXPECT_EQ(a.right, 5);
+  EXPECT_EQ(a.bottom, -6);
+}
+
+TEST(FixedTextTest, NumberToText) {
+  const std::pair<Fixed, const char*> cases[] = {
+      {0, "0"},           {-108 * 65536, "-108"}, {0x000C8000, "12.5"}, {0x00008000, "0.5"},
+      {1, "0"},           {-1, "0"},              {0x00010003, "1"},    {0x0001000D, "1.0002"},
+      {0x1680000, "360"}, {INT_MIN, "-32768"},    {INT_MAX, "32768"},   {0x0000199A, "0.1"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FixedToText(value), text) << value;
+}
+
+TEST(FixedTextTest, TextToNumber) {
+  const std::pair<const char*, Fixed> cases[] = {
+      {"0", 0},
+      {"-108", -108 * 65536},
+      {"  12.5 ", 0x000C8000},
+      {"+3", 0x30000},
+      {"0.1", 0x199A},
+      {".5", 0x8000},
+      {"7.", 0x70000},
+      {"0.00000762939453125", 1},               // exactly half a unit: away from zero
+      {"-0.00000762939453125", -1},
+      {"0.00000762939453124999999999", 0},      // just below the half
+      {"0.000007629394531250000000001", 1},
+      {"40000", INT_MAX},
+      {"-40000", INT_MIN},
+      {"99999999999999999999999", INT_MAX},
+      {"32767.99999", INT_MAX},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(TextToFixed(text), value) << text;
+  for (const char* bad : {"", "  ", "-", ".", "1e3", "12a", "1.2.3", "- 5", "0x10"}) {
+    EXPECT_EQ(TextToFixed(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(FixedTextTest, TextOfEveryValueReadsBackWithinAHalfDigit) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    Fixed value = static_cast<Fixed>(random());
+    std::optional<Fixed> back = TextToFixed(FixedToText(value));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_LE(std::llabs(static_cast<long long>(*back) - value), 4) << value;
+  }
+}
+
+}  // namespace
+}  // namespace minihost
