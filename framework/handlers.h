@@ -7,4 +7,3 @@ HostError OnGetParameters(FilterMessage* message);
 HostError OnGo(FilterMessage* message);
 HostError OnDialogClose(DialogManagerMessage* message);
 HostError OnAbout(HostMessage* message);
-void ReportError(HostMessage* message, HostError error);

@@ -1,5 +1,6 @@
 #include "framework/plugin_main.h"
 
+#include "framework/error_report.h"
 #include "framework/handlers.h"
 #include "framework/lifecycle.h"
 #include "framework/suite_table.h"

@@ -8,7 +8,7 @@ namespace minihost {
 namespace {
 
 // Copies at most maxLength characters and a terminator; absent strings read as empty.
-extern "C" HostError HOST_API GetIndexString(PluginRef plugin, int32_t listId, int32_t index,
+static HostError HOST_API GetIndexString(PluginRef plugin, int32_t listId, int32_t index,
                                              char* buffer, int32_t maxLength) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::ADMGetIndexString)) {

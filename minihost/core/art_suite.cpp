@@ -6,7 +6,7 @@ namespace minihost {
 
 namespace {
 
-extern "C" HostError HOST_API GetArtBounds(ArtHandle art, FixedRect* bounds) {
+static HostError HOST_API GetArtBounds(ArtHandle art, FixedRect* bounds) {
   if (HostError refused = Host::Current().calls().Enter(Op::ArtGetBounds)) return refused;
   if (art == nullptr) return kBadArtError;
   *bounds = ArtBounds(*Art::FromHandle(art));

@@ -7,7 +7,7 @@ namespace minihost {
 
 namespace {
 
-extern "C" HostError HOST_API AcquireSuite(const char* name, int32_t version, const void** suite) {
+static HostError HOST_API AcquireSuite(const char* name, int32_t version, const void** suite) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::BasicAcquireSuite)) return refused;
   for (const ServedSuite& served : kServedSuites) {
@@ -20,7 +20,7 @@ extern "C" HostError HOST_API AcquireSuite(const char* name, int32_t version, co
   return kSuiteNotFoundError;
 }
 
-extern "C" HostError HOST_API ReleaseSuite(const char* name, int32_t version) {
+static HostError HOST_API ReleaseSuite(const char* name, int32_t version) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::BasicReleaseSuite)) return refused;
   for (const ServedSuite& served : kServedSuites) {
@@ -34,7 +34,7 @@ extern "C" HostError HOST_API ReleaseSuite(const char* name, int32_t version) {
   return kSuiteNotFoundError;
 }
 
-extern "C" int32_t HOST_API IsEqual(const char* a, const char* b) {
+static int32_t HOST_API IsEqual(const char* a, const char* b) {
   Host::Current().calls().Enter(Op::BasicIsEqual);
   return std::strcmp(a, b) == 0 ? 1 : 0;
 }

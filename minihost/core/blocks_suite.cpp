@@ -5,19 +5,19 @@ namespace minihost {
 
 namespace {
 
-extern "C" HostError HOST_API AllocateBlock(int32_t size, const char* name, void** block) {
+static HostError HOST_API AllocateBlock(int32_t size, const char* name, void** block) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::BlocksAllocate)) return refused;
   return host.memory().AllocateBlock(size, name, block);
 }
 
-extern "C" HostError HOST_API FreeBlock(void* block) {
+static HostError HOST_API FreeBlock(void* block) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::BlocksFree)) return refused;
   return host.memory().FreeBlock(block);
 }
 
-extern "C" HostError HOST_API ReleasePluginAccess(void*) {
+static HostError HOST_API ReleasePluginAccess(void*) {
   return Host::Current().calls().Enter(Op::AccessRelease);
 }
 

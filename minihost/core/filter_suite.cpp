@@ -12,7 +12,7 @@ std::string FromPString(const unsigned char* text) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-extern "C" HostError HOST_API AddFilter(PluginRef, const char* name, const FilterMenuStrings* menu,
+static HostError HOST_API AddFilter(PluginRef, const char* name, const FilterMenuStrings* menu,
                                         int32_t options, FilterHandle* filter) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::FilterAdd)) return refused;

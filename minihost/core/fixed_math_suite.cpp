@@ -6,13 +6,13 @@ namespace minihost {
 
 namespace {
 
-extern "C" Fixed HOST_API Add(Fixed a, Fixed b) { return FixedAdd(a, b); }
-extern "C" Fixed HOST_API Mul(Fixed a, Fixed b) { return FixedMul(a, b); }
-extern "C" Fixed HOST_API Div(Fixed a, Fixed b) { return FixedDiv(a, b); }
-extern "C" Fract HOST_API Sin(Fixed radians) { return FixedSin(radians); }
-extern "C" Fract HOST_API Cos(Fixed radians) { return FixedCos(radians); }
+static Fixed HOST_API Add(Fixed a, Fixed b) { return FixedAdd(a, b); }
+static Fixed HOST_API Mul(Fixed a, Fixed b) { return FixedMul(a, b); }
+static Fixed HOST_API Div(Fixed a, Fixed b) { return FixedDiv(a, b); }
+static Fract HOST_API Sin(Fixed radians) { return FixedSin(radians); }
+static Fract HOST_API Cos(Fixed radians) { return FixedCos(radians); }
 
-extern "C" HostError HOST_API UnionRect(const FixedRect* a, const FixedRect* b, FixedRect* out) {
+static HostError HOST_API UnionRect(const FixedRect* a, const FixedRect* b, FixedRect* out) {
   if (HostError refused = Host::Current().calls().Enter(Op::FixedUnionRect)) return refused;
   UnionFixedRect(*a, *b, out);
   return 0;

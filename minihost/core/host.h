@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "minihost/core/dialog_manager.h"
 #include "minihost/core/document.h"
 #include "minihost/core/host_calls.h"
 #include "minihost/core/memory_store.h"
@@ -73,6 +74,7 @@ class Host {
   bool libraryLoaded() const { return library_.loaded(); }
 
   Document& document() { return document_; }
+  DialogManager& dialogs() { return dialogs_; }
   UserInteraction& user() { return user_; }
   // Messages the plug-in is inside now (more than one while they nest).
   int messageDepth() const { return messageDepth_; }
@@ -104,6 +106,7 @@ class Host {
   MemoryStore memory_;
   int pluginToken_ = 0;
   Document document_;
+  DialogManager dialogs_{*this};
   UserInteraction user_;
   int messageDepth_ = 0;
   void* globals_ = nullptr;

@@ -9,7 +9,7 @@ namespace minihost {
 namespace {
 
 // Always hands back a new handle, also for no match: the caller disposes of it.
-extern "C" HostError HOST_API GetMatchingArt(const MatchSpec* specs, int32_t specCount, MdHandle* list,
+static HostError HOST_API GetMatchingArt(const MatchSpec* specs, int32_t specCount, MdHandle* list,
                                              int32_t* count) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::MatchingGetArt)) return refused;

@@ -5,13 +5,14 @@ namespace minihost {
 
 namespace {
 
-extern "C" HostError HOST_API NewHandle(int32_t size, MdHandle* handle) {
+static HostError HOST_API NewHandle(int32_t size, MdHandle* handle) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::MdNewHandle)) return refused;
+  if (host.memory().TakeGiveNoHandle()) return 0;
   return host.memory().NewHandle(size, handle);
 }
 
-extern "C" HostError HOST_API DisposeHandle(MdHandle handle) {
+static HostError HOST_API DisposeHandle(MdHandle handle) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::MdDisposeHandle)) return refused;
   return host.memory().DisposeHandle(handle);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_types.h"
@@ -31,6 +32,10 @@ class MemoryStore {
   HostError NewHandle(int32_t size, MdHandle* handle);
   HostError DisposeHandle(MdHandle handle);
 
+  // Test hook: the plug-in's next request for a handle succeeds without one.
+  void GiveNoHandleOnce() { giveNoHandle_ = true; }
+  bool TakeGiveNoHandle() { return std::exchange(giveNoHandle_, false); }
+
   bool IsLiveBlock(const void* block) const { return blocks_.count(const_cast<void*>(block)) != 0; }
   bool IsLiveHandle(MdHandle handle) const { return handles_.count(handle) != 0; }
   const std::map<void*, LiveBlock>& liveBlocks() const { return blocks_; }
@@ -44,6 +49,7 @@ class MemoryStore {
   std::map<MdHandle, int32_t> handles_;
   std::vector<std::string> faults_;
   uint64_t handlesDisposed_ = 0;
+  bool giveNoHandle_ = false;
 };
 
 }  // namespace minihost

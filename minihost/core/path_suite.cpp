@@ -20,7 +20,7 @@ bool InRange(const std::vector<PathSegment>& segments, int32_t first, int32_t co
   return first >= 0 && count >= 0 && first < size && static_cast<int64_t>(first) + count <= size;
 }
 
-extern "C" HostError HOST_API GetSegmentCount(ArtHandle art, int16_t* count) {
+static HostError HOST_API GetSegmentCount(ArtHandle art, int16_t* count) {
   if (HostError refused = Host::Current().calls().Enter(Op::PathGetSegmentCount)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
@@ -28,7 +28,7 @@ extern "C" HostError HOST_API GetSegmentCount(ArtHandle art, int16_t* count) {
   return 0;
 }
 
-extern "C" HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t count, PathSegment* out) {
+static HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t count, PathSegment* out) {
   if (HostError refused = Host::Current().calls().Enter(Op::PathGetSegments)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
@@ -37,7 +37,7 @@ extern "C" HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t 
   return 0;
 }
 
-extern "C" HostError HOST_API SetSegments(ArtHandle art, int32_t first, int32_t count, const PathSegment* in) {
+static HostError HOST_API SetSegments(ArtHandle art, int32_t first, int32_t count, const PathSegment* in) {
   if (HostError refused = Host::Current().calls().Enter(Op::PathSetSegments)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;

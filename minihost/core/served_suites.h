@@ -1,4 +1,6 @@
-// The suite tables that minihost hands out, by name and version.
+// The suite tables that minihost hands out, by name and version. The
+// operations behind them are file-local functions with the suites' cdecl
+// convention, so that no name of theirs can meet another in the process.
 #pragma once
 
 #include "host/adm_suites.h"

@@ -8,20 +8,20 @@ namespace minihost {
 
 namespace {
 
-extern "C" int32_t HOST_API Cancelled() {
+static int32_t HOST_API Cancelled() {
   Host& host = Host::Current();
   host.calls().Enter(Op::UserCancelled);
   return host.user().Cancelled() ? 1 : 0;
 }
 
-extern "C" HostError HOST_API UpdateProgress(int32_t current, int32_t maximum) {
+static HostError HOST_API UpdateProgress(int32_t current, int32_t maximum) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::UserUpdateProgress)) return refused;
   host.user().Report(current, maximum);
   return 0;
 }
 
-extern "C" HostError HOST_API FixedToString(Fixed value, int32_t, unsigned char* text) {
+static HostError HOST_API FixedToString(Fixed value, int32_t, unsigned char* text) {
   if (HostError refused = Host::Current().calls().Enter(Op::UserFixedToString)) return refused;
   std::string decimal = FixedToText(value);
   text[0] = static_cast<unsigned char>(decimal.size());
@@ -30,7 +30,7 @@ extern "C" HostError HOST_API FixedToString(Fixed value, int32_t, unsigned char*
 }
 
 // Text that is not a number reads as 0.
-extern "C" HostError HOST_API StringToFixed(const unsigned char* text, Fixed* value) {
+static HostError HOST_API StringToFixed(const unsigned char* text, Fixed* value) {
   if (HostError refused = Host::Current().calls().Enter(Op::UserStringToFixed)) return refused;
   std::string_view decimal(reinterpret_cast<const char*>(text + 1), text[0]);
   *value = TextToFixed(decimal).value_or(0);

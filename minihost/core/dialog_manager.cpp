@@ -1,0 +1,193 @@
+#include "minihost/core/dialog_manager.h"
+
+#include <algorithm>
+
+#include "minihost/core/error.h"
+#include "minihost/core/host.h"
+
+namespace minihost {
+
+namespace {
+
+constexpr uint32_t kVisibleStyle = 0x10000000;
+constexpr uint32_t kDisabledStyle = 0x08000000;
+constexpr int32_t kCancelItem = 2;
+constexpr int32_t kOKItem = 1;
+// The notifier handed to notify procedures: the user's click.
+int userClick = 0;
+
+}  // namespace
+
+std::string UserAction::Describe() const {
+  switch (kind) {
+    case Kind::Type: return "type \"" + text + "\" into " + std::to_string(itemId);
+    case Kind::Press: return "press " + std::to_string(itemId);
+    case Kind::Cover: return "cover";
+    case Kind::Uncover: return "uncover";
+    case Kind::Escape: return "escape";
+  }
+  return {};
+}
+
+DialogItem* OpenDialog::Item(int32_t id) {
+  for (auto& item : items) {
+    if (item->id == id) return item.get();
+  }
+  return nullptr;
+}
+
+bool DialogManager::IsOpen(const OpenDialog* dialog) const {
+  return std::find(open_.begin(), open_.end(), dialog) != open_.end();
+}
+
+void DialogManager::RecordStep(OpenDialog& dialog, std::string what) {
+  DialogStep step;
+  step.what = std::move(what);
+  for (const auto& item : dialog.items) {
+    step.items.push_back({item->id, item->text, item->shown, item->enabled, item->active, item->textSelected});
+  }
+  sessions_[dialog.sessionIndex].steps.push_back(std::move(step));
+}
+
+int32_t DialogManager::RunModal(int32_t resourceId, DialogInitProc init, void* userData) {
+  if (resourceId < 0 || resourceId > 0xFFFF) return -1;
+  const Resource* resource = host_.resources().Find(ResourceKey::Number(kDialogResourceType),
+                                                    ResourceKey::Number(static_cast<uint16_t>(resourceId)));
+  if (resource == nullptr) return -1;
+  OpenDialog dialog;
+  try {
+    dialog.layout = ParseDialogTemplate(resource->data);
+  } catch (const Error&) {
+    return -1;
+  }
+  dialog.resourceId = resourceId;
+  dialog.userData = userData;
+  int32_t width = HorizontalPixels(dialog.layout.width);
+  int32_t height = VerticalPixels(dialog.layout.height);
+  int32_t left = (kScreenWidth - width) / 2;
+  int32_t top = (kScreenHeight - height) / 2;
+  dialog.bounds = PixelRect{left, top, left + width, top + height};
+  for (const DialogItemTemplate& layout : dialog.layout.items) {
+    auto item = std::make_unique<DialogItem>();
+    item->id = layout.id;
+    item->itemClass = layout.itemClass;
+    item->style = layout.style;
+    item->text = layout.text;
+    int32_t x = HorizontalPixels(layout.x);
+    int32_t y = VerticalPixels(layout.y);
+    item->rect = PixelRect{x, y, x + HorizontalPixels(layout.width), y + VerticalPixels(layout.height)};
+    item->shown = (layout.style & kVisibleStyle) != 0;
+    item->enabled = (layout.style & kDisabledStyle) == 0;
+    item->dialog = &dialog;
+    dialog.items.push_back(std::move(item));
+  }
+
+  DialogScript script;
+  bool scripted = !scripts_.empty();
+  if (scripted) {
+    script = std::move(scripts_.front());
+    scripts_.pop_front();
+  }
+  dialog.sessionIndex = sessions_.size();
+  ModalSession session;
+  session.resourceId = resourceId;
+  session.caption = dialog.layout.caption;
+  session.bounds = dialog.bounds;
+  sessions_.push_back(std::move(session));
+  open_.push_back(&dialog);
+
+  if (init != nullptr) init(dialog.ref());
+  RecordStep(dialog, "init");
+  for (auto& item : dialog.items) {
+    if (item->draw != nullptr && item->shown) Draw(*item);
+  }
+  if (!scripted) {
+    for (auto& item : dialog.items) {
+      if (item->IsDefaultButton()) {
+        Play(dialog, UserAction::Press(item->id));
+        break;
+      }
+    }
+  }
+  for (const UserAction& action : script) {
+    if (dialog.ended) break;
+    Play(dialog, action);
+  }
+  if (!dialog.ended) {
+    dialog.ended = true;
+    dialog.endedWith = kCancelItem;
+  }
+
+  ModalSession& record = sessions_[dialog.sessionIndex];
+  record.endedWith = dialog.endedWith;
+  for (const auto& item : dialog.items) {
+    record.finalItems.push_back(*item);
+    record.finalItems.back().dialog = nullptr;
+  }
+  open_.erase(std::find(open_.begin(), open_.end(), &dialog));
+  return dialog.endedWith;
+}
+
+void DialogManager::Play(OpenDialog& dialog, const UserAction& action) {
+  DialogItem* item = action.itemId != 0 ? dialog.Item(action.itemId) : nullptr;
+  switch (action.kind) {
+    case UserAction::Kind::Type:
+      if (item != nullptr) {
+        item->text = action.text;
+        item->textSelected = false;
+      }
+      break;
+    case UserAction::Kind::Press:
+      if (item != nullptr && item->enabled && item->shown) Notify(*item);
+      break;
+    case UserAction::Kind::Cover:
+      break;
+    case UserAction::Kind::Uncover:
+      for (auto& each : dialog.items) {
+        if (each->draw != nullptr && each->shown) Draw(*each);
+      }
+      break;
+    case UserAction::Kind::Escape:
+      dialog.ended = true;
+      dialog.endedWith = kCancelItem;
+      break;
+  }
+  RecordStep(dialog, action.Describe());
+}
+
+void DialogManager::Draw(DialogItem& item) {
+  if (item.draw == nullptr) return;
+  Drawing drawing;
+  drawing.itemId = item.id;
+  drawing.bounds = PixelRect{0, 0, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top};
+  drawing_.push_back(&drawing);
+  item.draw(item.ref(), reinterpret_cast<DrawerRef>(&drawing));
+  drawing_.pop_back();
+  sessions_[item.dialog->sessionIndex].drawings.push_back(std::move(drawing));
+}
+
+Drawing* DialogManager::CurrentDrawing(DrawerRef drawer) {
+  for (Drawing* drawing : drawing_) {
+    if (reinterpret_cast<DrawerRef>(drawing) == drawer) return drawing;
+  }
+  return nullptr;
+}
+
+void DialogManager::Notify(DialogItem& item) {
+  if (item.notify != nullptr) {
+    item.notify(item.ref(), reinterpret_cast<NotifierRef>(&userClick));
+  } else {
+    DefaultNotify(item);
+  }
+}
+
+void DialogManager::DefaultNotify(DialogItem& item) {
+  OpenDialog& dialog = *item.dialog;
+  if (dialog.ended) return;
+  if (item.id == kOKItem || item.id == kCancelItem) {
+    dialog.ended = true;
+    dialog.endedWith = item.id;
+  }
+}
+
+}  // namespace minihost

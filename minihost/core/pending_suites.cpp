@@ -1,9 +1,0 @@
-#include "minihost/core/served_suites.h"
-
-namespace minihost {
-
-// Served empty until the dialog manager serves them.
-const ADMItemSuite kADMItemSuite = {};
-const ADMDrawerSuite kADMDrawerSuite = {};
-
-}  // namespace minihost
