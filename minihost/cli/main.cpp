@@ -1,6 +1,7 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <unistd.h>
 
 #include "minihost/cli/commands.h"
 #include "minihost/core/error.h"
@@ -19,20 +20,68 @@ std::string DefaultPluginPath() {
 
 int main(int argc, char** argv) {
   using namespace minihost::cli;
-  CLI::App app{"minihost: a stand-in drawing host that runs the Vantrel filter plug-in"};
+  CLI::App app{"minihost: a stand-in drawing host that runs the Vantrel filter plug-in on SVG drawings"};
   app.set_version_flag("--version", std::string("minihost ") + VANTREL_VERSION);
   app.require_subcommand(1);
 
-  std::string pluginPath = DefaultPluginPath();
-  CLI::App* info = app.add_subcommand("info", "Start the plug-in and show its properties, menu entries and resources");
-  info->add_option("--plugin", pluginPath, "The plug-in library to load");
+  RotateOptions rotate;
+  CLI::App* rotateCommand = app.add_subcommand("rotate", "Turn the selected paths of a drawing in three dimensions");
+  rotateCommand->add_option("input", rotate.input, "The SVG drawing to read")->required()->check(CLI::ExistingFile);
+  rotateCommand->add_option("-o,--output", rotate.output, "Where to write the result")->required();
+  rotateCommand->add_option("--x", rotate.x, "Rotation about the X axis, degrees (-360 to 360)");
+  rotateCommand->add_option("--y", rotate.y, "Rotation about the Y axis, degrees (-360 to 360)");
+  rotateCommand->add_option("--z", rotate.z, "Rotation about the Z axis, degrees (-360 to 360)");
+  rotateCommand->add_option("--perspective", rotate.perspective, "Perspective amount (0 to 100)");
+  std::string select = "all";
+  rotateCommand->add_option("--select", select, "all, or ids of elements whose paths to turn (comma-separated)");
+  rotateCommand->add_option("--plugin", rotate.plugin, "The plug-in library to load");
+  rotateCommand->add_option("--png", rotate.png, "Also write a picture of the drawing before and after");
+  rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
+  rotateCommand->add_flag("-q,--quiet", rotate.quiet, "No progress bar and no summary");
+
+  PreviewOptions preview;
+  CLI::App* previewCommand = app.add_subcommand("preview", "Show the parameters dialog with its wire-frame preview");
+  previewCommand->add_option("--x", preview.x, "Angle X, degrees");
+  previewCommand->add_option("--y", preview.y, "Angle Y, degrees");
+  previewCommand->add_option("--z", preview.z, "Angle Z, degrees");
+  previewCommand->add_option("--plugin", preview.plugin, "The plug-in library to load");
+  previewCommand->add_option("--png", preview.png, "Write a picture of the dialog");
+  previewCommand->add_flag("--json", preview.json, "Print what the preview drew, in item pixels");
+
+  std::string infoPlugin;
+  CLI::App* infoCommand = app.add_subcommand("info", "Start the plug-in and show its properties, menu entries and resources");
+  infoCommand->add_option("--plugin", infoPlugin, "The plug-in library to load");
+
+  std::string aboutPlugin, aboutPng;
+  CLI::App* aboutCommand = app.add_subcommand("about", "Show the plug-in's About box");
+  aboutCommand->add_option("--plugin", aboutPlugin, "The plug-in library to load");
+  aboutCommand->add_option("--png", aboutPng, "Write a picture of the About box");
 
   CLI11_PARSE(app, argc, argv);
   try {
-    if (*info) return RunInfo(pluginPath);
+    if (*rotateCommand) {
+      if (select != "all") {
+        std::string id;
+        for (char c : select + ",") {
+          if (c != ',') {
+            id += c;
+          } else if (!id.empty()) {
+            rotate.select.push_back(id);
+            id.clear();
+          }
+        }
+      }
+      return RunRotate(rotate);
+    }
+    if (*previewCommand) return RunPreview(preview);
+    if (*infoCommand) return RunInfo(infoPlugin.empty() ? DefaultPluginPath() : infoPlugin);
+    if (*aboutCommand) return RunAbout(aboutPlugin, aboutPng);
   } catch (const minihost::Error& error) {
     std::cerr << "minihost: " << error.what() << "\n";
-    return 1;
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "minihost: out of memory\n";
+    return kExitFailure;
   }
   return 0;
 }

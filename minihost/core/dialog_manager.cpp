@@ -83,10 +83,14 @@ int32_t DialogManager::RunModal(int32_t resourceId, DialogInitProc init, void* u
   }
 
   DialogScript script;
-  bool scripted = !scripts_.empty();
-  if (scripted) {
-    script = std::move(scripts_.front());
-    scripts_.pop_front();
+  bool scripted = false;
+  for (auto queued = scripts_.begin(); queued != scripts_.end(); ++queued) {
+    if (queued->forDialog == 0 || queued->forDialog == resourceId) {
+      script = std::move(queued->actions);
+      scripts_.erase(queued);
+      scripted = true;
+      break;
+    }
   }
   dialog.sessionIndex = sessions_.size();
   ModalSession session;

@@ -127,9 +127,12 @@ class DialogManager {
  public:
   explicit DialogManager(Host& host) : host_(host) {}
 
-  // Scripts for the coming modal calls, one each, in order. A call with no
-  // script ends as if the user pressed the default button.
-  void QueueScript(DialogScript script) { scripts_.push_back(std::move(script)); }
+  // Scripts for the coming modal calls, one each, in order; a script for a
+  // given dialog waits for that dialog. A call with no script ends as if the
+  // user pressed the default button.
+  void QueueScript(DialogScript script, int32_t forDialog = 0) {
+    scripts_.push_back({forDialog, std::move(script)});
+  }
   void ClearScripts() { scripts_.clear(); }
 
   // Builds dialog `resourceId`, runs `init`, draws, plays the script; returns
@@ -152,7 +155,11 @@ class DialogManager {
   void Play(OpenDialog& dialog, const UserAction& action);
 
   Host& host_;
-  std::deque<DialogScript> scripts_;
+  struct QueuedScript {
+    int32_t forDialog;
+    DialogScript actions;
+  };
+  std::deque<QueuedScript> scripts_;
   std::vector<ModalSession> sessions_;
   std::vector<OpenDialog*> open_;
   std::vector<Drawing*> drawing_;  // draw procedures running now, innermost last

@@ -1,0 +1,13 @@
+// The values a person types into the parameters dialog, checked before the plug-in runs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace minihost::cli {
+
+// An error message when `text` is no number within the field's limits, else nullopt.
+std::optional<std::string> CheckAngle(const std::string& option, const std::string& text);
+std::optional<std::string> CheckPerspective(const std::string& text);
+
+}  // namespace minihost::cli

@@ -1,0 +1,16 @@
+// Writing a result so that a failure leaves nothing half-written: a temporary
+// file beside the target, renamed into place once complete.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace minihost::cli {
+
+// Throws Error naming `path` when the file cannot be written.
+void WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// True when both names lead to the same file (or the same name when neither exists).
+bool SameFile(const std::string& a, const std::string& b);
+
+}  // namespace minihost::cli

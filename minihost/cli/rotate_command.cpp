@@ -1,0 +1,110 @@
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+#include "minihost/cli/commands.h"
+#include "minihost/cli/dialog_values.h"
+#include "minihost/cli/host_session.h"
+#include "minihost/cli/output_file.h"
+#include "minihost/cli/progress_bar.h"
+#include "minihost/core/error.h"
+#include "minihost/core/host.h"
+#include "minihost/render/document_renderer.h"
+#include "minihost/svg/svg_document.h"
+#include "resources/resource_ids.h"
+
+namespace minihost::cli {
+
+namespace {
+
+extern "C" void OnInterrupt(int) { UserInteraction::RequestCancelFromSignal(); }
+
+// Ctrl-C is the host's cancel while the filter runs.
+class InterruptAsCancel {
+ public:
+  InterruptAsCancel() { previous_ = std::signal(SIGINT, OnInterrupt); }
+  ~InterruptAsCancel() { std::signal(SIGINT, previous_); }
+
+ private:
+  void (*previous_)(int);
+};
+
+// Reads the written text back as a new document and checks that every changed
+// shape comes back with the very segments the filter left.
+void CheckReadsBack(const svg::SvgDocument& written, const std::string& text, const svg::ReadOptions& options) {
+  Document again;
+  std::unique_ptr<svg::SvgDocument> reread = svg::SvgDocument::ReadText(text, written.name(), again, options);
+  for (const svg::SvgShape* shape : written.ChangedShapes()) {
+    size_t index = static_cast<size_t>(shape - written.shapes().data());
+    const svg::SvgShape& back = reread->shapes().at(index);
+    bool same = back.paths.size() == shape->paths.size();
+    for (size_t p = 0; same && p < shape->paths.size(); ++p) {
+      const std::vector<PathSegment>& a = shape->paths[p]->segments();
+      const std::vector<PathSegment>& b = back.paths[p]->segments();
+      for (size_t s = 0; same && s < a.size() && s < b.size(); ++s) {
+        same = std::memcmp(&a[s], &b[s], offsetof(PathSegment, hostData)) == 0;
+      }
+      same = same && a.size() == b.size();
+    }
+    if (!same) throw Error(written.name() + ": " + shape->label + ": the written path would not read back exactly");
+  }
+}
+
+}  // namespace
+
+int RunRotate(const RotateOptions& options) {
+  for (const auto& [option, value] : {std::pair{"--x", options.x}, {"--y", options.y}, {"--z", options.z}}) {
+    if (std::optional<std::string> problem = CheckAngle(option, value)) {
+      std::cerr << "minihost: " << *problem << "\n";
+      return kExitUsage;
+    }
+  }
+  if (std::optional<std::string> problem = CheckPerspective(options.perspective)) {
+    std::cerr << "minihost: " << *problem << "\n";
+    return kExitUsage;
+  }
+  if (!options.inPlace && SameFile(options.input, options.output)) {
+    std::cerr << "minihost: " << options.output << ": the output would replace the input; give --in-place to allow it\n";
+    return kExitUsage;
+  }
+
+  Host host(options.plugin.empty() ? DefaultPluginPath() : options.plugin);
+  svg::ReadOptions readOptions;
+  readOptions.selectIds = options.select;
+  std::unique_ptr<svg::SvgDocument> drawing = svg::SvgDocument::Read(options.input, host.document(), readOptions);
+  host.user().KeepReports(false);
+
+  HostError result = host.Startup();
+  if (result != 0) return ReportFailure(host, 0, result, "the plug-in could not start");
+  FilterHandle filter = host.filterHandle(0);
+
+  size_t since = host.dialogs().sessions().size();
+  host.dialogs().QueueScript({UserAction::TypeInto(kAngleXItem, options.x), UserAction::TypeInto(kAngleYItem, options.y),
+                              UserAction::TypeInto(kAngleZItem, options.z),
+                              UserAction::TypeInto(kPerspectiveItem, options.perspective), UserAction::Press(kOKItem)},
+                             kParametersDialogId);
+  result = host.GetParameters(filter);
+  if (result == 0) {
+    ProgressBar progress(stderr, !options.quiet);
+    host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
+    InterruptAsCancel interrupt;
+    result = host.Go(filter);
+    host.user().SetReportListener(nullptr);
+  }
+  int status = result == 0 ? 0 : ReportFailure(host, since, result, options.input);
+  host.Shutdown();
+  if (status != 0) return status;
+
+  std::string text = drawing->TextWithChanges();
+  CheckReadsBack(*drawing, text, readOptions);
+  WriteFileAtomically(options.output, text);
+  if (!options.png.empty()) render::RenderBeforeAndAfter(*drawing, options.png);
+  if (!options.quiet) {
+    size_t changed = drawing->ChangedShapes().size();
+    std::cerr << "minihost: " << options.output << ": " << changed << (changed == 1 ? " shape" : " shapes")
+              << " turned\n";
+  }
+  return 0;
+}
+
+}  // namespace minihost::cli

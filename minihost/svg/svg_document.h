@@ -1,0 +1,85 @@
+// An SVG drawing opened in the host: every drawable shape becomes path art in
+// the host's document, and the file can be written back with only the shapes
+// that changed rewritten, every other byte as it was.
+#pragma once
+
+#include <2geom/affine.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "minihost/core/document.h"
+
+namespace minihost::svg {
+
+enum class ShapeKind { Path, Rect, Circle, Ellipse, Line, Polyline, Polygon };
+
+struct SvgShape {
+  pugi::xml_node node;
+  ShapeKind kind = ShapeKind::Path;
+  std::string id;
+  std::string label;       // how messages name it: "path 'logo'", "rect at line 12"
+  Geom::Affine toPage;     // its user space to the page, y up
+  std::vector<Art*> paths;  // one per subpath, in order
+  bool hidden = false;
+};
+
+struct ReadOptions {
+  // Elements whose shapes are selected: all visible shapes when empty.
+  std::vector<std::string> selectIds;
+};
+
+class SvgDocument {
+ public:
+  // Reads the file into `document`. Throws Error naming the file (and the
+  // element) when it is no SVG, malformed, or holds what the host cannot.
+  static std::unique_ptr<SvgDocument> Read(const std::string& path, Document& document,
+                                           const ReadOptions& options = {});
+  static std::unique_ptr<SvgDocument> ReadText(std::string text, const std::string& name,
+                                               Document& document, const ReadOptions& options = {});
+
+  const std::string& name() const { return name_; }
+  const std::string& text() const { return original_; }
+  std::vector<SvgShape>& shapes() { return shapes_; }
+  const std::vector<SvgShape>& shapes() const { return shapes_; }
+  double pageWidth() const { return pageWidth_; }
+  double pageHeight() const { return pageHeight_; }
+
+  // The file's text with the shapes whose paths no longer hold the segments
+  // they were read with rewritten from their art. Throws Error when a shape's
+  // coordinates cannot be written so that they read back exactly.
+  std::string TextWithChanges() const;
+  // The segments path `path` of shape `shape` had when the file was read.
+  const std::vector<PathSegment>& SegmentsAsRead(size_t shape, size_t path) const {
+    return readSegments_[shape][path];
+  }
+  // Shapes whose art differs from what was read.
+  std::vector<const SvgShape*> ChangedShapes() const;
+
+ private:
+  SvgDocument() = default;
+  void Walk(const pugi::xml_node& parent, Art& into, const Geom::Affine& toPage, bool hidden, int depth,
+            Document& document);
+  void AddShape(const pugi::xml_node& element, ShapeKind kind, Art& into, const Geom::Affine& toPage,
+                bool hidden, Document& document);
+  std::string Label(const pugi::xml_node& element) const;
+  void Select(const ReadOptions& options);
+
+  std::string name_;
+  std::string original_;
+  std::vector<char> buffer_;  // parsed in place
+  pugi::xml_document xml_;
+  std::string svgPrefix_;
+  double pageWidth_ = 0;
+  double pageHeight_ = 0;
+  std::vector<SvgShape> shapes_;
+  std::vector<std::vector<std::vector<PathSegment>>> readSegments_;  // per shape, per path
+};
+
+// Rounds a page coordinate to the nearest Fixed, halves away from zero; false when out of range.
+bool PageToFixed(double value, Fixed* fixed);
+
+}  // namespace minihost::svg
