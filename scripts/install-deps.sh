@@ -6,7 +6,7 @@ set -eu
 packages="build-essential cmake binutils g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libpugixml-dev lib2geom-dev libboost-dev libdouble-conversion-dev libgsl-dev libglib2.0-dev
-  libcairo2-dev pkg-config"
+  libcairo2-dev pkg-config fonts-dejavu-core"
 
 missing=""
 for package in $packages; do

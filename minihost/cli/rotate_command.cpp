@@ -19,7 +19,7 @@ namespace {
 
 extern "C" void OnInterrupt(int) { UserInteraction::RequestCancelFromSignal(); }
 
-// Ctrl-C is the host's cancel while the filter runs.
+// Ctrl-C is the host's cancel.
 class InterruptAsCancel {
  public:
   InterruptAsCancel() { previous_ = std::signal(SIGINT, OnInterrupt); }
@@ -68,6 +68,8 @@ int RunRotate(const RotateOptions& options) {
     return kExitUsage;
   }
 
+  // Ctrl-C at any time asks the filter to stop; it stops after the path at hand.
+  InterruptAsCancel interrupt;
   Host host(options.plugin.empty() ? DefaultPluginPath() : options.plugin);
   svg::ReadOptions readOptions;
   readOptions.selectIds = options.select;
@@ -87,7 +89,6 @@ int RunRotate(const RotateOptions& options) {
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
     host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
-    InterruptAsCancel interrupt;
     result = host.Go(filter);
     host.user().SetReportListener(nullptr);
   }

@@ -78,9 +78,12 @@ void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box,
   cairo_show_text(cr, caption);
   double width = box.right - box.left;
   double height = box.top - box.bottom;
-  double scale = std::min((kPanel - 2.0 * kMargin) / width, (kPanel - 2.0 * kMargin) / height);
-  // Page y grows upwards; the picture's downwards.
-  cairo_translate(cr, originX + kMargin, kCaption + kMargin + (kPanel - 2.0 * kMargin));
+  double room = kPanel - 2.0 * kMargin;
+  double scale = std::min(room / width, room / height);
+  // Centred in the panel; page y grows upwards, the picture's downwards.
+  double left = originX + kMargin + (room - width * scale) / 2;
+  double bottom = kCaption + kMargin + room - (room - height * scale) / 2;
+  cairo_translate(cr, left, bottom);
   cairo_scale(cr, scale, -scale);
   cairo_translate(cr, -box.left, -box.bottom);
   cairo_rectangle(cr, 0, 0, drawing.pageWidth(), drawing.pageHeight());
