@@ -118,11 +118,12 @@ void BM_InlineLoop(benchmark::State& state) {
 BENCHMARK(BM_GoRunThroughSuites)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InlineLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so that the ratios of one run can be printed.
+// Keeps each run's CPU time so that the ratios of one run can be printed; CPU
+// time rather than wall time, so that other work on the machine does not tilt them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {

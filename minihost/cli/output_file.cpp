@@ -14,7 +14,7 @@
 
 namespace minihost::cli {
 
-void WriteFileAtomically(const std::string& path, std::string_view contents) {
+void WriteFileAtomically(const std::string& path, const std::function<void(const Appender&)>& produce) {
   std::filesystem::path target(path);
   std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -22,36 +22,55 @@ void WriteFileAtomically(const std::string& path, std::string_view contents) {
   name.push_back(0);
   int fd = mkstemp(name.data());
   if (fd < 0) throw Error(path + ": cannot write the output: " + std::strerror(errno));
-  auto fail = [&](const char* what) {
-    int error = errno;
-    close(fd);
-    unlink(name.data());
-    throw Error(path + ": " + what + ": " + std::strerror(error));
-  };
-  const char* data = contents.data();
-  size_t left = contents.size();
-  while (left > 0) {
-    ssize_t written = write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail("cannot write the output");
+  // Whatever goes wrong, the temporary file goes.
+  struct Temporary {
+    int fd;
+    const char* name;
+    bool kept = false;
+    ~Temporary() {
+      if (fd >= 0) close(fd);
+      if (!kept) unlink(name);
     }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
+  } temporary{fd, name.data()};
+  auto fail = [&](const char* what) { throw Error(path + ": " + what + ": " + std::strerror(errno)); };
+  std::string buffer;
+  buffer.reserve(1 << 20);
+  auto flush = [&]() {
+    const char* data = buffer.data();
+    size_t left = buffer.size();
+    while (left > 0) {
+      ssize_t written = write(fd, data, left);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        fail("cannot write the output");
+      }
+      data += written;
+      left -= static_cast<size_t>(written);
+    }
+    buffer.clear();
+  };
+  produce([&](std::string_view piece) {
+    if (buffer.size() + piece.size() > buffer.capacity()) flush();
+    if (piece.size() >= buffer.capacity()) {
+      buffer.assign(piece);
+      flush();
+    } else {
+      buffer.append(piece);
+    }
+  });
+  flush();
   // The file is created private; give it the permissions a new file would have.
   mode_t mask = umask(0);
   umask(mask);
   if (fchmod(fd, 0666 & ~mask) != 0) fail("cannot set the output's permissions");
-  if (close(fd) != 0) {
-    unlink(name.data());
-    throw Error(path + ": cannot write the output: " + std::strerror(errno));
-  }
-  if (std::rename(name.data(), path.c_str()) != 0) {
-    int error = errno;
-    unlink(name.data());
-    throw Error(path + ": cannot write the output: " + std::strerror(error));
-  }
+  temporary.fd = -1;
+  if (close(fd) != 0) fail("cannot write the output");
+  if (std::rename(name.data(), path.c_str()) != 0) fail("cannot write the output");
+  temporary.kept = true;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view contents) {
+  WriteFileAtomically(path, [contents](const Appender& append) { append(contents); });
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

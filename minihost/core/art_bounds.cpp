@@ -46,9 +46,17 @@ void IncludeCubicExtrema(double p0, double p1, double p2, double p3, Extent& ext
   consider((-qb - root) / (2.0 * qa));
 }
 
+// A piece whose direction points lie within the extent of the anchors stays
+// inside it (the curve keeps to the hull of its points): only pieces that
+// reach further can widen the bounds, so only they are solved.
 void IncludePiece(const PathSegment& from, const PathSegment& to, Extent& x, Extent& y) {
-  IncludeCubicExtrema(from.anchor.h, from.outTangent.h, to.inTangent.h, to.anchor.h, x);
-  IncludeCubicExtrema(from.anchor.v, from.outTangent.v, to.inTangent.v, to.anchor.v, y);
+  auto outside = [](const Extent& e, double a, double b) { return a < e.low || a > e.high || b < e.low || b > e.high; };
+  if (outside(x, from.outTangent.h, to.inTangent.h)) {
+    IncludeCubicExtrema(from.anchor.h, from.outTangent.h, to.inTangent.h, to.anchor.h, x);
+  }
+  if (outside(y, from.outTangent.v, to.inTangent.v)) {
+    IncludeCubicExtrema(from.anchor.v, from.outTangent.v, to.inTangent.v, to.anchor.v, y);
+  }
 }
 
 Fixed Down(double value) { return Saturate(static_cast<int64_t>(std::floor(value))); }

@@ -47,6 +47,10 @@ class Art {
   bool LockedInDocument() const;
   bool HiddenInDocument() const;
 
+  // Set when the host's Path suite writes segments into the path.
+  bool written() const { return written_; }
+  void MarkWritten() { written_ = true; }
+
   std::vector<PathSegment>& segments() { return segments_; }
   const std::vector<PathSegment>& segments() const { return segments_; }
   bool closed() const { return closed_; }
@@ -68,6 +72,7 @@ class Art {
   int32_t attributes_ = 0;
   std::vector<PathSegment> segments_;
   bool closed_ = false;
+  bool written_ = false;
   std::vector<std::unique_ptr<Art>> children_;
 };
 

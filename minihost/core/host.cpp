@@ -5,30 +5,23 @@
 
 namespace minihost {
 
-namespace {
-Host* currentHost = nullptr;
-}  // namespace
+Host* Host::current_ = nullptr;
 
 Host::Host(const std::string& pluginPath) : pluginPath_(pluginPath) {
-  if (currentHost != nullptr) throw Error("minihost runs one plug-in host at a time");
+  if (current_ != nullptr) throw Error("minihost runs one plug-in host at a time");
   resources_ = ReadLibraryResources(pluginPath);
   pipl_ = ReadCheckedPipl(resources_, pluginPath);
   strings_ = StringLists(resources_);
   library_.Load(pluginPath, pipl_.EntryPointName());
-  currentHost = this;
+  current_ = this;
 }
 
 Host::~Host() {
   library_.Unload();
-  currentHost = nullptr;
+  current_ = nullptr;
 }
 
-Host& Host::Current() {
-  if (currentHost == nullptr) throw Error("no plug-in host is running");
-  return *currentHost;
-}
-
-Host* Host::CurrentOrNull() { return currentHost; }
+void Host::NoCurrentHost() { throw Error("no plug-in host is running"); }
 
 HostError Host::Send(const char* caller, const char* selector, HostMessage* message) {
   if (!library_.loaded()) throw Error("the plug-in library is not loaded");

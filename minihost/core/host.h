@@ -43,8 +43,11 @@ class Host {
   ~Host();
 
   // The host whose suites the plug-in is calling; there is one at a time.
-  static Host& Current();
-  static Host* CurrentOrNull();
+  static Host& Current() {
+    if (current_ == nullptr) NoCurrentHost();
+    return *current_;
+  }
+  static Host* CurrentOrNull() { return current_; }
 
   // Sends a message whose head this host fills (plug-in reference, the kept
   // globals word, the basic suite) and keeps the globals word it comes back with.
@@ -97,6 +100,9 @@ class Host {
   int beeps() const { return beeps_; }
 
  private:
+  [[noreturn]] static void NoCurrentHost();
+  static Host* current_;
+
   std::string pluginPath_;
   ResourceSet resources_;
   Pipl pipl_;

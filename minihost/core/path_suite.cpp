@@ -33,7 +33,12 @@ static HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t coun
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
   if (!InRange(*segments, first, count)) return kSegmentRangeError;
-  std::memcpy(out, segments->data() + first, static_cast<size_t>(count) * sizeof(PathSegment));
+  // One segment at a time is how filters walk a path: no call into memcpy for it.
+  if (count == 1) {
+    *out = (*segments)[static_cast<size_t>(first)];
+  } else {
+    std::memcpy(out, segments->data() + first, static_cast<size_t>(count) * sizeof(PathSegment));
+  }
   return 0;
 }
 
@@ -42,8 +47,14 @@ static HostError HOST_API SetSegments(ArtHandle art, int32_t first, int32_t coun
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
   if (!InRange(*segments, first, count)) return kSegmentRangeError;
-  if (Art::FromHandle(art)->LockedInDocument()) return kLockedArtError;
-  std::memcpy(segments->data() + first, in, static_cast<size_t>(count) * sizeof(PathSegment));
+  Art* path = Art::FromHandle(art);
+  if (path->LockedInDocument()) return kLockedArtError;
+  path->MarkWritten();
+  if (count == 1) {
+    (*segments)[static_cast<size_t>(first)] = *in;
+  } else {
+    std::memcpy(segments->data() + first, in, static_cast<size_t>(count) * sizeof(PathSegment));
+  }
   return 0;
 }
 

@@ -23,15 +23,14 @@ struct PageBox {
   double left, bottom, right, top;  // page units, y up
 };
 
-PageBox Extent(const svg::SvgDocument& drawing) {
-  PageBox box{0, 0, drawing.pageWidth(), drawing.pageHeight()};
+PageBox Extent(const svg::SvgDocument& before, const svg::SvgDocument& after) {
+  PageBox box{0, 0, after.pageWidth(), after.pageHeight()};
   bool any = box.right > 0 && box.top > 0;
   // Take in everything drawn, before and after, so nothing falls off the picture.
-  for (size_t s = 0; s < drawing.shapes().size(); ++s) {
-    const svg::SvgShape& shape = drawing.shapes()[s];
-    for (size_t p = 0; p < shape.paths.size(); ++p) {
-      for (const std::vector<PathSegment>* segments : {&std::as_const(shape.paths[p]->segments()), &drawing.SegmentsAsRead(s, p)}) {
-        for (const PathSegment& segment : *segments) {
+  for (const svg::SvgDocument* drawing : {&before, &after}) {
+    for (const svg::SvgShape& shape : drawing->shapes()) {
+      for (const Art* path : shape.paths) {
+        for (const PathSegment& segment : path->segments()) {
           for (const FixedPoint& point : {segment.anchor, segment.inTangent, segment.outTangent}) {
             double x = point.h / 65536.0, y = point.v / 65536.0;
             if (!any) box = {x, y, x, y};
@@ -68,8 +67,7 @@ void TracePath(cairo_t* cr, const std::vector<PathSegment>& segments, bool close
   }
 }
 
-void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box, double originX, bool after,
-               const char* caption) {
+void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box, double originX, const char* caption) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
   cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -90,14 +88,11 @@ void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box,
   cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
   cairo_set_line_width(cr, 1 / scale);
   cairo_stroke(cr);
-  for (size_t s = 0; s < drawing.shapes().size(); ++s) {
-    const svg::SvgShape& shape = drawing.shapes()[s];
+  for (const svg::SvgShape& shape : drawing.shapes()) {
     if (shape.hidden) continue;
-    svg::ShapeStyle style = svg::ResolveStyle(shape.node);
+    const svg::ShapeStyle& style = shape.style;
     cairo_new_path(cr);
-    for (size_t p = 0; p < shape.paths.size(); ++p) {
-      TracePath(cr, after ? shape.paths[p]->segments() : drawing.SegmentsAsRead(s, p), shape.paths[p]->closed());
-    }
+    for (const Art* path : shape.paths) TracePath(cr, path->segments(), path->closed());
     cairo_set_fill_rule(cr, style.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (style.fill) {
       cairo_set_source_rgba(cr, style.fill->red, style.fill->green, style.fill->blue, style.opacity);
@@ -124,9 +119,12 @@ void RenderBeforeAndAfter(const svg::SvgDocument& drawing, const std::string& pn
   cairo_t* cr = surface.context();
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  PageBox box = Extent(drawing);
-  DrawPanel(cr, drawing, box, 0, false, "before");
-  DrawPanel(cr, drawing, box, kPanel, true, "after");
+  // The drawing as it was: its own text, read again.
+  Document original;
+  std::unique_ptr<svg::SvgDocument> before = svg::SvgDocument::ReadText(drawing.text(), drawing.name(), original);
+  PageBox box = Extent(*before, drawing);
+  DrawPanel(cr, *before, box, 0, "before");
+  DrawPanel(cr, drawing, box, kPanel, "after");
   cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
   cairo_move_to(cr, kPanel + 0.5, 0);
   cairo_line_to(cr, kPanel + 0.5, height);

@@ -71,15 +71,17 @@ std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string text, const std::
     throw Error(name + ": UTF-16 text is not supported; save the drawing as UTF-8");
   }
   if (original.find('\0') != std::string::npos) throw Error(name + ": not an SVG document (binary data)");
-  svg->buffer_.assign(original.begin(), original.end());
-  pugi::xml_parse_result parsed = svg->xml_.load_buffer_inplace(
-      svg->buffer_.data(), svg->buffer_.size(), pugi::parse_full, pugi::encoding_utf8);
+  // The tree lives only while the file is read; writing works on the text itself.
+  std::vector<char> buffer(original.begin(), original.end());
+  pugi::xml_document xml;
+  pugi::xml_parse_result parsed =
+      xml.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_full, pugi::encoding_utf8);
   if (!parsed) {
     size_t offset = static_cast<size_t>(parsed.offset);
     size_t line = 1 + static_cast<size_t>(std::count(original.begin(), original.begin() + std::min(offset, original.size()), '\n'));
     throw Error(name + ": malformed XML at line " + std::to_string(line) + ": " + parsed.description());
   }
-  pugi::xml_node root = svg->xml_.document_element();
+  pugi::xml_node root = xml.document_element();
   std::string rootName = root ? root.name() : "";
   size_t colon = rootName.find(':');
   std::string local = colon == std::string::npos ? rootName : rootName.substr(colon + 1);
@@ -102,12 +104,9 @@ std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string text, const std::
     if (std::optional<Geom::Affine> local = ParseTransform(*transform)) toPage = *local * toPage;
   }
   svg->Walk(root, document.root(), toPage, IsHidden(root), 0, document);
-  svg->Select(options);
-  for (const SvgShape& shape : svg->shapes_) {
-    std::vector<std::vector<PathSegment>> segments;
-    for (const Art* path : shape.paths) segments.push_back(path->segments());
-    svg->readSegments_.push_back(std::move(segments));
-  }
+  svg->Select(xml, svg->nodes_, options);
+  svg->nodes_.clear();
+  svg->nodes_.shrink_to_fit();
   return svg;
 }
 
@@ -214,12 +213,13 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
   }
 
   SvgShape shape;
-  shape.node = element;
+  shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
   shape.kind = kind;
   shape.id = element.attribute("id").value();
   shape.label = label;
   shape.toPage = toPage;
   shape.hidden = hidden;
+  shape.style = ResolveStyle(element);
   Art* parent = &into;
   if (geometry.size() > 1) {
     parent = &document.AddGroup(&into, ArtType::CompoundPath);
@@ -257,9 +257,11 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
     for (Art* path : shape.paths) path->Lock();
   }
   shapes_.push_back(std::move(shape));
+  nodes_.push_back(element);
 }
 
-void SvgDocument::Select(const ReadOptions& options) {
+void SvgDocument::Select(const pugi::xml_document& xml, const std::vector<pugi::xml_node>& nodes,
+                         const ReadOptions& options) {
   if (options.selectIds.empty()) {
     for (SvgShape& shape : shapes_) {
       for (Art* path : shape.paths) path->Select();
@@ -267,15 +269,15 @@ void SvgDocument::Select(const ReadOptions& options) {
     return;
   }
   for (const std::string& id : options.selectIds) {
-    pugi::xml_node element = xml_.find_node([&](const pugi::xml_node& node) {
+    pugi::xml_node element = xml.find_node([&](const pugi::xml_node& node) {
       return node.type() == pugi::node_element && id == node.attribute("id").value();
     });
     if (!element) throw Error(name_ + ": no element has the id '" + id + "'");
     // The element's own shapes, or every shape inside it.
-    for (SvgShape& shape : shapes_) {
-      for (pugi::xml_node at = shape.node; at; at = at.parent()) {
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+      for (pugi::xml_node at = nodes[i]; at; at = at.parent()) {
         if (at == element) {
-          for (Art* path : shape.paths) path->Select();
+          for (Art* path : shapes_[i].paths) path->Select();
           break;
         }
       }
@@ -285,12 +287,10 @@ void SvgDocument::Select(const ReadOptions& options) {
 
 std::vector<const SvgShape*> SvgDocument::ChangedShapes() const {
   std::vector<const SvgShape*> changed;
-  for (size_t i = 0; i < shapes_.size(); ++i) {
-    for (size_t p = 0; p < shapes_[i].paths.size(); ++p) {
-      const std::vector<PathSegment>& now = shapes_[i].paths[p]->segments();
-      const std::vector<PathSegment>& then = readSegments_[i][p];
-      if (now.size() != then.size() || std::memcmp(now.data(), then.data(), now.size() * sizeof(PathSegment)) != 0) {
-        changed.push_back(&shapes_[i]);
+  for (const SvgShape& shape : shapes_) {
+    for (const Art* path : shape.paths) {
+      if (path->written()) {
+        changed.push_back(&shape);
         break;
       }
     }

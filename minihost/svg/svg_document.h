@@ -5,26 +5,30 @@
 
 #include <2geom/affine.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "minihost/core/document.h"
+#include "minihost/svg/svg_style.h"
 
 namespace minihost::svg {
 
 enum class ShapeKind { Path, Rect, Circle, Ellipse, Line, Polyline, Polygon };
 
 struct SvgShape {
-  pugi::xml_node node;
+  size_t tagOffset = 0;  // where its start tag's '<' is in the file's text
   ShapeKind kind = ShapeKind::Path;
   std::string id;
   std::string label;       // how messages name it: "path 'logo'", "rect at line 12"
   Geom::Affine toPage;     // its user space to the page, y up
   std::vector<Art*> paths;  // one per subpath, in order
   bool hidden = false;
+  ShapeStyle style;
 };
 
 struct ReadOptions {
@@ -48,15 +52,12 @@ class SvgDocument {
   double pageWidth() const { return pageWidth_; }
   double pageHeight() const { return pageHeight_; }
 
-  // The file's text with the shapes whose paths no longer hold the segments
-  // they were read with rewritten from their art. Throws Error when a shape's
-  // coordinates cannot be written so that they read back exactly.
+  // The file's text with the shapes whose paths the host has written rewritten
+  // from their art, handed to `sink` piece by piece in order. Throws Error when
+  // a shape's coordinates cannot be written so that they read back exactly.
+  void WriteWithChanges(const std::function<void(std::string_view)>& sink) const;
   std::string TextWithChanges() const;
-  // The segments path `path` of shape `shape` had when the file was read.
-  const std::vector<PathSegment>& SegmentsAsRead(size_t shape, size_t path) const {
-    return readSegments_[shape][path];
-  }
-  // Shapes whose art differs from what was read.
+  // Shapes whose paths the host has written.
   std::vector<const SvgShape*> ChangedShapes() const;
 
  private:
@@ -66,17 +67,15 @@ class SvgDocument {
   void AddShape(const pugi::xml_node& element, ShapeKind kind, Art& into, const Geom::Affine& toPage,
                 bool hidden, Document& document);
   std::string Label(const pugi::xml_node& element) const;
-  void Select(const ReadOptions& options);
+  void Select(const pugi::xml_document& xml, const std::vector<pugi::xml_node>& nodes, const ReadOptions& options);
+  std::vector<pugi::xml_node> nodes_;  // each shape's element, while the file is being read
 
   std::string name_;
   std::string original_;
-  std::vector<char> buffer_;  // parsed in place
-  pugi::xml_document xml_;
   std::string svgPrefix_;
   double pageWidth_ = 0;
   double pageHeight_ = 0;
   std::vector<SvgShape> shapes_;
-  std::vector<std::vector<std::vector<PathSegment>>> readSegments_;  // per shape, per path
 };
 
 // Rounds a page coordinate to the nearest Fixed, halves away from zero; false when out of range.

@@ -11,14 +11,10 @@ namespace minihost::svg {
 
 namespace {
 
-struct Edit {
-  size_t begin;
-  size_t end;
-  std::string text;
-};
+constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
 
 // Appends the decimal text of `value` with `decimals` fraction digits, without trailing zeros.
-void AppendNumber(std::string& out, double value, int decimals) {
+void AppendDouble(std::string& out, double value, int decimals) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
   char* end = result.ptr;
@@ -31,72 +27,140 @@ void AppendNumber(std::string& out, double value, int decimals) {
   out.append(text);
 }
 
-double ReadBack(const char* begin, const char* end) {
+// Appends digits / 10^decimals.
+void AppendScaled(std::string& out, int64_t digits, int decimals) {
+  if (digits < 0) {
+    out += '-';
+    digits = -digits;
+  }
+  char buffer[32];
+  char* end = std::to_chars(buffer, buffer + sizeof(buffer), digits / kPowersOfTen[decimals]).ptr;
+  out.append(buffer, end);
+  int64_t fraction = digits % kPowersOfTen[decimals];
+  if (fraction == 0) return;
+  int width = decimals;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --width;
+  }
+  out += '.';
+  end = std::to_chars(buffer, buffer + sizeof(buffer), fraction).ptr;
+  out.append(static_cast<size_t>(width - (end - buffer)), '0');
+  out.append(buffer, end);
+}
+
+double ReadBack(const std::string& text) {
   double value = 0;
-  std::from_chars(begin, end, value);
+  std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
 
-// Writes the user-space point whose page position is `target`: the shortest
+// Writes user-space points whose page positions are given: the shortest
 // decimals that read back, through the element's transform, to the same Fixed pair.
-void AppendPoint(std::string& out, const FixedPoint& target, const Geom::Affine& toPage, const Geom::Affine& fromPage,
-                 const std::string& where) {
-  Geom::Point user = Geom::Point(target.h / 65536.0, target.v / 65536.0) * fromPage;
-  for (int decimals = 0; decimals <= 12; ++decimals) {
-    std::string x, y;
-    AppendNumber(x, user[0], decimals);
-    AppendNumber(y, user[1], decimals);
-    Geom::Point back = Geom::Point(ReadBack(x.data(), x.data() + x.size()), ReadBack(y.data(), y.data() + y.size())) * toPage;
-    Fixed h, v;
-    if (PageToFixed(back[0], &h) && PageToFixed(back[1], &v) && h == target.h && v == target.v) {
-      out += x;
+class PointWriter {
+ public:
+  PointWriter(const Geom::Affine& toPage, std::string where)
+      : toPage_(toPage), fromPage_(toPage.inverse()), where_(std::move(where)) {
+    // The usual case, an element with no transform of its own but whole-unit
+    // moves: page = (x + e, f - y). Then the decimals are found in integers.
+    double e = toPage[4] * 65536.0, f = toPage[5] * 65536.0;
+    simple_ = toPage[0] == 1 && toPage[1] == 0 && toPage[2] == 0 && toPage[3] == -1 && e == std::floor(e) &&
+              f == std::floor(f) && std::fabs(e) < 0x1p40 && std::fabs(f) < 0x1p40;
+    offsetH_ = static_cast<int64_t>(e);
+    offsetV_ = static_cast<int64_t>(f);
+  }
+
+  void Append(std::string& out, const FixedPoint& target) const {
+    if (simple_) {
+      AppendUnits(out, target.h - offsetH_);
       out += ' ';
-      out += y;
+      AppendUnits(out, offsetV_ - target.v);
       return;
     }
+    AppendSearched(out, target);
   }
-  throw Error(where + ": its coordinates cannot be written so that they read back exactly under its transform");
-}
+
+ private:
+  // The shortest decimal within less than half a unit of units / 65536; five
+  // fraction digits always are, as 10^-5 / 2 < 1 / 65536 / 2.
+  static void AppendUnits(std::string& out, int64_t units) {
+    for (int decimals = 0; decimals <= 5; ++decimals) {
+      int64_t scaled = units * kPowersOfTen[decimals];
+      int64_t digits = scaled >= 0 ? (scaled + 32768) / 65536 : -((-scaled + 32768) / 65536);
+      int64_t error = digits * 65536 - scaled;
+      // |digits / 10^d - units / 65536| < 1/2 unit  <=>  2 |error| < 10^d
+      if (2 * std::llabs(error) < kPowersOfTen[decimals] || decimals == 5) {
+        AppendScaled(out, digits, decimals);
+        return;
+      }
+    }
+  }
+
+  void AppendSearched(std::string& out, const FixedPoint& target) const {
+    Geom::Point user = Geom::Point(target.h / 65536.0, target.v / 65536.0) * fromPage_;
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+      std::string x, y;
+      AppendDouble(x, user[0], decimals);
+      AppendDouble(y, user[1], decimals);
+      Geom::Point back = Geom::Point(ReadBack(x), ReadBack(y)) * toPage_;
+      Fixed h, v;
+      if (PageToFixed(back[0], &h) && PageToFixed(back[1], &v) && h == target.h && v == target.v) {
+        out += x;
+        out += ' ';
+        out += y;
+        return;
+      }
+    }
+    throw Error(where_ + ": its coordinates cannot be written so that they read back exactly under its transform");
+  }
+
+  Geom::Affine toPage_;
+  Geom::Affine fromPage_;
+  std::string where_;
+  bool simple_ = false;
+  int64_t offsetH_ = 0;
+  int64_t offsetV_ = 0;
+};
 
 bool IsStraight(const PathSegment& from, const PathSegment& to) {
   return from.outTangent.h == from.anchor.h && from.outTangent.v == from.anchor.v &&
          to.inTangent.h == to.anchor.h && to.inTangent.v == to.anchor.v;
 }
 
+bool SameAnchor(const PathSegment& a, const PathSegment& b) {
+  return a.anchor.h == b.anchor.h && a.anchor.v == b.anchor.v;
+}
+
 // Returns whether the piece was written as a curve.
-bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& to, const Geom::Affine& toPage,
-                 const Geom::Affine& fromPage, const std::string& where, bool asCurve = false) {
+bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& to, const PointWriter& points,
+                 bool asCurve = false) {
   bool curve = asCurve || !IsStraight(from, to);
   if (!curve) {
     out += " L ";
   } else {
     out += " C ";
-    AppendPoint(out, from.outTangent, toPage, fromPage, where);
+    points.Append(out, from.outTangent);
     out += ' ';
-    AppendPoint(out, to.inTangent, toPage, fromPage, where);
+    points.Append(out, to.inTangent);
     out += ' ';
   }
-  AppendPoint(out, to.anchor, toPage, fromPage, where);
+  points.Append(out, to.anchor);
   return curve;
-}
-
-bool SameAnchor(const PathSegment& a, const PathSegment& b) {
-  return a.anchor.h == b.anchor.h && a.anchor.v == b.anchor.v;
 }
 
 // Absolute path data for the shape's paths as they stand in the host's document.
 std::string PathData(const SvgShape& shape, const std::string& where) {
-  Geom::Affine fromPage = shape.toPage.inverse();
+  PointWriter points(shape.toPage, where);
   std::string data;
   for (const Art* path : shape.paths) {
     const std::vector<PathSegment>& segments = path->segments();
     if (segments.empty()) continue;
     if (!data.empty()) data += ' ';
     data += "M ";
-    AppendPoint(data, segments[0].anchor, shape.toPage, fromPage, where);
+    points.Append(data, segments[0].anchor);
     bool lastWasCurve = false;
     for (size_t i = 1; i < segments.size(); ++i) {
-      lastWasCurve = AppendPiece(data, segments[i - 1], segments[i], shape.toPage, fromPage, where);
+      lastWasCurve = AppendPiece(data, segments[i - 1], segments[i], points);
     }
     if (path->closed()) {
       // A straight way back is the closing itself. A curved one is drawn to the
@@ -104,7 +168,7 @@ std::string PathData(const SvgShape& shape, const std::string& where) {
       // a reader takes a curve back to the start as the closing piece.
       bool curvedBack = !IsStraight(segments.back(), segments.front()) ||
                         (segments.size() > 1 && lastWasCurve && SameAnchor(segments.back(), segments.front()));
-      if (curvedBack) AppendPiece(data, segments.back(), segments.front(), shape.toPage, fromPage, where, true);
+      if (curvedBack) AppendPiece(data, segments.back(), segments.front(), points, true);
       data += " Z";
     }
   }
@@ -113,48 +177,55 @@ std::string PathData(const SvgShape& shape, const std::string& where) {
 
 }  // namespace
 
-std::string SvgDocument::TextWithChanges() const {
-  std::vector<Edit> edits;
+void SvgDocument::WriteWithChanges(const std::function<void(std::string_view)>& sink) const {
+  std::string_view text(original_);
+  size_t at = 0;
+  auto copyUpTo = [&](size_t offset) {
+    sink(text.substr(at, offset - at));
+    at = offset;
+  };
+  // Shapes are in document order and none holds another, so the edits come in order.
   for (const SvgShape* shape : ChangedShapes()) {
-    std::string where = name_ + ": " + shape->label;
-    std::string data = PathData(*shape, where);
-    size_t begin = static_cast<size_t>(shape->node.offset_debug()) - 1;
-    StartTagText tag = ScanStartTag(original_, begin);
+    std::string data = PathData(*shape, name_ + ": " + shape->label);
+    StartTagText tag = ScanStartTag(text, shape->tagOffset);
     if (shape->kind == ShapeKind::Path) {
       for (const AttributeText& attribute : tag.attributes) {
-        if (original_.compare(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin, "d") == 0) {
-          edits.push_back({attribute.valueBegin, attribute.valueEnd, data});
+        if (text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == "d") {
+          copyUpTo(attribute.valueBegin);
+          sink(data);
+          at = attribute.valueEnd;
         }
       }
       continue;
     }
     // A basic shape becomes a path with the same attributes but those of its geometry.
-    std::string name = original_.substr(begin + 1, tag.nameEnd - begin - 1);
-    std::string pathName = name.substr(0, name.find(':') == std::string::npos ? 0 : name.find(':') + 1) + "path";
+    std::string_view name = text.substr(tag.begin + 1, tag.nameEnd - tag.begin - 1);
+    size_t colon = name.find(':');
+    std::string pathName = std::string(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1)) + "path";
     std::string start = "<" + pathName;
     for (const AttributeText& attribute : tag.attributes) {
-      std::string_view attributeName(original_.data() + attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-      if (IsGeometryAttribute(attributeName)) continue;
-      start.append(original_, attribute.begin, attribute.end - attribute.begin);
+      if (IsGeometryAttribute(text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin))) continue;
+      start.append(text.substr(attribute.begin, attribute.end - attribute.begin));
     }
     start += " d=\"" + data + "\"";
-    start.append(original_, tag.attributesEnd, tag.end - tag.attributesEnd);
-    edits.push_back({tag.begin, tag.end, start});
+    start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));
+    copyUpTo(tag.begin);
+    sink(start);
+    at = tag.end;
     if (!tag.selfClosing) {
-      size_t endTag = FindEndTag(original_, tag);
-      edits.push_back({endTag + 2, endTag + 2 + name.size(), pathName});
+      size_t endTag = FindEndTag(text, tag);
+      copyUpTo(endTag + 2);
+      sink(pathName);
+      at = endTag + 2 + name.size();
     }
   }
-  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  copyUpTo(text.size());
+}
+
+std::string SvgDocument::TextWithChanges() const {
   std::string out;
-  out.reserve(original_.size() + original_.size() / 4);
-  size_t at = 0;
-  for (const Edit& edit : edits) {
-    out.append(original_, at, edit.begin - at);
-    out += edit.text;
-    at = edit.end;
-  }
-  out.append(original_, at, std::string::npos);
+  out.reserve(original_.size() + original_.size() / 8);
+  WriteWithChanges([&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 

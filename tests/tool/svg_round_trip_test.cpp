@@ -1,0 +1,84 @@
+// What the SVG writer writes reads back to the very Fixed words the host held,
+// under every kind of transform an element can have.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "minihost/core/document.h"
+#include "minihost/svg/svg_document.h"
+
+namespace vantrel_test {
+namespace {
+
+using minihost::Art;
+using minihost::Document;
+using minihost::svg::SvgDocument;
+
+TEST(SvgRoundTripTest, WrittenCoordinatesReadBackExactly) {
+  const char* transforms[] = {
+      "",
+      "translate(10.5 -3.25)",
+      "scale(2.5)",
+      "rotate(33 50 50)",
+      "matrix(0.3 0.1 -0.7 1.9 11 -7)",
+      "skewX(20) scale(0.01)",
+  };
+  const char* shapes[] = {
+      "<path d=\"M 10 10 C 20 0 40 0 50 10 S 80 20 90 10 Z M 30 30 L 60 30 L 45 50 Z\"/>",
+      "<rect x=\"5\" y=\"6\" width=\"70\" height=\"40\" rx=\"8\"/>",
+      "<circle cx=\"50\" cy=\"50\" r=\"30\"/>",
+      "<polyline points=\"0,0 10,30 20,0 30,30\"/>",
+  };
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<int32_t> coordinate(-1000 * 65536, 1000 * 65536);
+  for (const char* transform : transforms) {
+    for (const char* shape : shapes) {
+      SCOPED_TRACE(std::string(transform) + " " + shape);
+      std::string text = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><g transform=\"") +
+                         transform + "\">" + shape + "</g></svg>";
+      Document document;
+      std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(text, "test.svg", document);
+      ASSERT_EQ(drawing->shapes().size(), 1u);
+      // Anything the filter could leave: random points, straight and curved pieces,
+      // and points collapsed onto one another.
+      for (Art* path : drawing->shapes()[0].paths) {
+        for (PathSegment& segment : path->segments()) {
+          segment.anchor = {coordinate(random), coordinate(random)};
+          bool straight = random() % 3 == 0;
+          segment.inTangent = straight ? segment.anchor : FixedPoint{coordinate(random), coordinate(random)};
+          segment.outTangent = straight ? segment.anchor : FixedPoint{coordinate(random), coordinate(random)};
+        }
+        if (path->segments().size() > 2) path->segments().back().anchor = path->segments().front().anchor;
+        // SVG draws no handle before an open path's start or after its end; the
+        // filter keeps them on their anchors, as it found them.
+        if (!path->closed()) {
+          path->segments().front().inTangent = path->segments().front().anchor;
+          path->segments().back().outTangent = path->segments().back().anchor;
+        }
+        path->MarkWritten();
+      }
+      std::string written = drawing->TextWithChanges();
+      Document again;
+      std::unique_ptr<SvgDocument> reread = SvgDocument::ReadText(written, "test.svg", again);
+      ASSERT_EQ(reread->shapes().size(), 1u);
+      const std::vector<Art*>& before = drawing->shapes()[0].paths;
+      const std::vector<Art*>& after = reread->shapes()[0].paths;
+      ASSERT_EQ(after.size(), before.size()) << written;
+      for (size_t p = 0; p < before.size(); ++p) {
+        ASSERT_EQ(after[p]->segments().size(), before[p]->segments().size()) << written;
+        EXPECT_EQ(after[p]->closed(), before[p]->closed());
+        for (size_t s = 0; s < before[p]->segments().size(); ++s) {
+          const PathSegment& a = before[p]->segments()[s];
+          const PathSegment& b = after[p]->segments()[s];
+          EXPECT_TRUE(a.anchor.h == b.anchor.h && a.anchor.v == b.anchor.v && a.inTangent.h == b.inTangent.h &&
+                      a.inTangent.v == b.inTangent.v && a.outTangent.h == b.outTangent.h &&
+                      a.outTangent.v == b.outTangent.v)
+              << "path " << p << " segment " << s;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantrel_test
