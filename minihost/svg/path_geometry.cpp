@@ -1,12 +1,12 @@
 #include "minihost/svg/path_geometry.h"
 
 #include <2geom/elliptical-arc.h>
-#include <2geom/svg-path-parser.h>
 
 #include <cmath>
 #include <optional>
 
 #include "minihost/core/error.h"
+#include "minihost/svg/path_data_parser.h"
 
 namespace minihost::svg {
 
@@ -150,8 +150,8 @@ PathGeometry ParsePathData(const char* data, const std::string& where) {
   PathGeometry geometry;
   GeometrySink sink(geometry);
   try {
-    Geom::parse_svg_path(data, sink);
-  } catch (const Geom::SVGPathParseError&) {
+    ParsePathDataInto(data, sink);
+  } catch (const PathDataError&) {
     throw Error(where + ": invalid path data");
   } catch (const GeometrySink::NonFinite&) {
     throw Error(where + ": a number in the path data is out of range");
