@@ -3,6 +3,8 @@
 #include <2geom/elliptical-arc.h>
 
 #include <charconv>
+#include <cstdint>
+#include <string>
 #include <cmath>
 
 namespace minihost::svg {
@@ -56,8 +58,34 @@ class Reader {
         p = e;
       }
     }
-    double value = 0;
     const char* from = *start == '+' ? start + 1 : start;
+    // Plain decimals of up to fifteen digits: the quotient of two exact doubles
+    // is the correctly rounded value, as a general reader gives it.
+    if (p - from <= 16) {
+      bool negative = *from == '-';
+      uint64_t digits = 0;
+      int count = 0, fraction = 0;
+      bool seenPoint = false, plain = true;
+      for (const char* c = negative ? from + 1 : from; c < p; ++c) {
+        if (*c == '.') {
+          seenPoint = true;
+        } else if (*c >= '0' && *c <= '9') {
+          digits = digits * 10 + static_cast<uint64_t>(*c - '0');
+          ++count;
+          if (seenPoint) ++fraction;
+        } else {
+          plain = false;  // an exponent
+          break;
+        }
+      }
+      if (plain && count <= 15) {
+        static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+        double value = static_cast<double>(digits) / kPowers[fraction];
+        at_ = p;
+        return negative ? -value : value;
+      }
+    }
+    double value = 0;
     auto result = std::from_chars(from, p, value);
     if (result.ptr != p) throw PathDataError("a number was expected");
     // Out of range reads as infinity, as a general reader gives it; the caller refuses it.

@@ -52,10 +52,13 @@ bool PageToFixed(double value, Fixed* fixed) {
 
 std::unique_ptr<SvgDocument> SvgDocument::Read(const std::string& path, Document& document,
                                                const ReadOptions& options) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw Error(path + ": cannot open the file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error(path + ": cannot read the file");
+  std::streamoff size = in.tellg();
+  if (size < 0) throw Error(path + ": cannot read the file");
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) throw Error(path + ": cannot read the file");
   return ReadText(std::move(text), path, document, options);
 }
 

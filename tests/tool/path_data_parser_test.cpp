@@ -113,5 +113,24 @@ TEST(PathDataParserTest, AgreesWithLib2geomOnRandomData) {
   }
 }
 
+TEST(PathDataParserTest, NumbersReadToTheSameBits) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string data = "M";
+    for (int k = 0; k < 4; ++k) {
+      std::string number = random() % 2 ? "-" : "";
+      int digits = 1 + static_cast<int>(random() % 18);
+      int point = static_cast<int>(random() % (digits + 1));
+      for (int d = 0; d < digits; ++d) {
+        if (d == point) number += '.';
+        number += static_cast<char>('0' + random() % 10);
+      }
+      if (random() % 8 == 0) number += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
+      data += " " + number;
+    }
+    ASSERT_EQ(WithOurs(data), WithLib2geom(data)) << "\"" << data << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace vantrel_test
