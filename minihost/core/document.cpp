@@ -28,6 +28,22 @@ Art& Art::AddChild(ArtType type) {
   return *children_.back();
 }
 
+void Art::RemoveChild(const Art* child) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() == child) {
+      children_.erase(it);
+      return;
+    }
+  }
+}
+
+void Art::Reset(ArtType type) {
+  type_ = type;
+  segments_.clear();
+  children_.clear();
+  closed_ = false;
+}
+
 PathSegment StraightSegment(Fixed h, Fixed v, int32_t hostData) {
   return PathSegment{{h, v}, {h, v}, {h, v}, hostData};
 }

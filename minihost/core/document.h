@@ -58,6 +58,9 @@ class Art {
 
   const std::vector<std::unique_ptr<Art>>& children() const { return children_; }
   Art& AddChild(ArtType type);
+  void RemoveChild(const Art* child);
+  // Makes an art that stands in its place in the tree into another type, empty.
+  void Reset(ArtType type);
 
   // Where the art came from, for tools that read and write files.
   std::string name;

@@ -23,8 +23,11 @@ struct Subpath {
 
 using PathGeometry = std::vector<Subpath>;
 
+// A number in path data beyond what a double holds.
+struct PathDataOutOfRange {};
+
 // Parses SVG path data; lines, quadratic curves and arcs become cubic nodes.
-// Throws Error with `where` in the message on invalid data or a non-finite number.
+// Throws Error ("where: invalid path data") or PathDataOutOfRange.
 PathGeometry ParsePathData(const char* data, const std::string& where);
 
 // Appends the nodes of an elliptical arc from `from` to `to` (SVG's endpoint form,

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "minihost/core/error.h"
+#include "minihost/svg/parallel_for.h"
 #include "minihost/svg/path_geometry.h"
 #include "minihost/svg/shape_geometry.h"
 #include "minihost/svg/svg_attributes.h"
@@ -107,6 +108,7 @@ std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string text, const std::
     if (std::optional<Geom::Affine> local = ParseTransform(*transform)) toPage = *local * toPage;
   }
   svg->Walk(root, document.root(), toPage, IsHidden(root), 0, document);
+  svg->PlaceShapes(document);
   svg->Select(xml, svg->nodes_, options);
   svg->nodes_.clear();
   svg->nodes_.shrink_to_fit();
@@ -118,9 +120,7 @@ std::string SvgDocument::Label(const pugi::xml_node& element) const {
   if (!svgPrefix_.empty() && kind.compare(0, svgPrefix_.size(), svgPrefix_) == 0) kind.erase(0, svgPrefix_.size());
   std::string id = element.attribute("id").value();
   if (!id.empty()) return kind + " '" + id + "'";
-  size_t offset = static_cast<size_t>(element.offset_debug());
-  size_t line = 1 + static_cast<size_t>(std::count(original_.begin(), original_.begin() + std::min(offset, original_.size()), '\n'));
-  return kind + " at line " + std::to_string(line);
+  return kind + " at line " + std::to_string(LineOf(static_cast<size_t>(element.offset_debug())));
 }
 
 void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affine& parentToPage, bool hidden,
@@ -160,7 +160,6 @@ void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affi
         toPage = viewport * toPage;
       }
       Art& group = document.AddGroup(&into);
-      group.name = Label(child);
       if (childHidden) group.Hide();
       if (IsLocked(child)) group.Lock();
       Walk(child, group, toPage, childHidden, depth + 1, document);
@@ -180,11 +179,9 @@ void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affi
       AddShape(child, ShapeKind::Polygon, into, toPage, childHidden, document);
     } else if (name == "text") {
       Art& text = document.AddGroup(&into, ArtType::Text);
-      text.name = Label(child);
       if (childHidden) text.Hide();
     } else if (name == "image") {
       Art& image = document.AddGroup(&into, ArtType::PlacedImage);
-      image.name = Label(child);
       if (childHidden) image.Hide();
     }
     // Everything else (definitions, references, metadata) draws nothing by itself.
@@ -192,14 +189,29 @@ void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affi
 }
 
 void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& into, const Geom::Affine& toPage,
-                           bool hidden, Document& document) {
-  std::string label = Label(element);
+                           bool hidden, Document&) {
+  // Only a place in the tree now; the geometry is read for all shapes at once.
+  Art& place = into.AddChild(ArtType::Path);
+  pending_.push_back(PendingShape{element, kind, toPage, hidden, &place, {}, {}, {}});
+}
+
+// Reads one shape's geometry onto the page; any thread may run it.
+void SvgDocument::ReadGeometry(PendingShape& shape) const {
   Viewport viewport{pageWidth_, pageHeight_};
+  const pugi::xml_node& element = shape.element;
   PathGeometry geometry;
-  switch (kind) {
+  switch (shape.kind) {
     case ShapeKind::Path: {
       std::optional<std::string_view> data = Attribute(element, "d");
-      if (data) geometry = ParsePathData(data->data(), name_ + ": " + label);
+      try {
+        if (data) geometry = ParsePathData(data->data(), "");
+      } catch (const Error&) {
+        shape.error = Label(element) + ": invalid path data";
+        return;
+      } catch (const PathDataOutOfRange&) {
+        shape.error = Label(element) + ": a number in the path data is out of range";
+        return;
+      }
       break;
     }
     case ShapeKind::Rect: geometry = RectGeometry(element, viewport); break;
@@ -210,28 +222,16 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
     case ShapeKind::Polygon: geometry = PolyGeometry(element, true); break;
   }
   if (geometry.empty()) return;
-  double determinant = toPage.det();
+  double determinant = shape.toPage.det();
   if (!(determinant != 0) || !std::isfinite(determinant)) {
-    throw Error(name_ + ": " + label + ": its transform cannot be inverted, so it could not be written back");
-  }
-
-  SvgShape shape;
-  shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
-  shape.kind = kind;
-  shape.id = element.attribute("id").value();
-  shape.label = label;
-  shape.toPage = toPage;
-  shape.hidden = hidden;
-  shape.style = ResolveStyle(element);
-  Art* parent = &into;
-  if (geometry.size() > 1) {
-    parent = &document.AddGroup(&into, ArtType::CompoundPath);
-    parent->name = label;
+    shape.error = Label(element) + ": its transform cannot be inverted, so it could not be written back";
+    return;
   }
   for (const Subpath& subpath : geometry) {
     if (subpath.nodes.size() > kMaxPathSegments) {
-      throw Error(name_ + ": " + label + " has a path of " + std::to_string(subpath.nodes.size()) +
-                  " segments, more than the host's limit of 32767 (NESS)");
+      shape.error = Label(element) + " has a path of " + std::to_string(subpath.nodes.size()) +
+                    " segments, more than the host's limit of 32767 (NESS)";
+      return;
     }
     std::vector<PathSegment> segments;
     segments.reserve(subpath.nodes.size());
@@ -240,27 +240,87 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
       const Geom::Point* points[3] = {&node.anchor, &node.in, &node.out};
       FixedPoint* targets[3] = {&segment.anchor, &segment.inTangent, &segment.outTangent};
       for (int i = 0; i < 3; ++i) {
-        Geom::Point page = *points[i] * toPage;
+        Geom::Point page = *points[i] * shape.toPage;
         if (!PageToFixed(page[0], &targets[i]->h) || !PageToFixed(page[1], &targets[i]->v)) {
           double outside = std::fabs(page[0]) > std::fabs(page[1]) ? page[0] : page[1];
           char value[32];
           std::snprintf(value, sizeof(value), "%.6g", outside);
-          throw Error(name_ + ": " + label + ": coordinate " + value +
-                      " is outside the page range \xC2\xB1" "32767.99998");
+          shape.error = Label(element) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998";
+          return;
         }
       }
       segments.push_back(segment);
     }
-    Art& path = document.AddPath(std::move(segments), subpath.closed, parent);
-    path.name = label;
-    path.sourceIndex = shapes_.size();
-    shape.paths.push_back(&path);
+    shape.subpaths.push_back(std::move(segments));
+    shape.closed.push_back(subpath.closed);
   }
-  if (IsLocked(element)) {
-    for (Art* path : shape.paths) path->Lock();
+}
+
+// Reads every shape's geometry, the cores sharing the work, and puts the
+// paths in their places in document order.
+void SvgDocument::PlaceShapes(Document& document) {
+  ParallelFor(pending_.size(), [&](size_t i) { ReadGeometry(pending_[i]); });
+  for (PendingShape& pending : pending_) {
+    if (!pending.error.empty()) throw Error(name_ + ": " + pending.error);
   }
-  shapes_.push_back(std::move(shape));
-  nodes_.push_back(element);
+  for (PendingShape& pending : pending_) {
+    if (pending.subpaths.empty()) {
+      // It draws nothing: no art.
+      pending.place->parent()->RemoveChild(pending.place);
+      continue;
+    }
+    SvgShape shape;
+    const pugi::xml_node& element = pending.element;
+    shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
+    shape.kind = pending.kind;
+    shape.id = element.attribute("id").value();
+    shape.toPage = pending.toPage;
+    shape.hidden = pending.hidden;
+    shape.style = ResolveStyle(element);
+    bool locked = IsLocked(element);
+    Art* parent = pending.place;
+    if (pending.subpaths.size() > 1) {
+      pending.place->Reset(ArtType::CompoundPath);
+    }
+    for (size_t p = 0; p < pending.subpaths.size(); ++p) {
+      Art& path = pending.subpaths.size() > 1 ? document.AddPath({}, false, parent) : *pending.place;
+      path.segments() = std::move(pending.subpaths[p]);
+      path.SetClosed(pending.closed[p]);
+      path.sourceIndex = shapes_.size();
+      if (locked) path.Lock();
+      shape.paths.push_back(&path);
+    }
+    shapes_.push_back(std::move(shape));
+    nodes_.push_back(element);
+  }
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
+
+std::string SvgDocument::LabelOf(const SvgShape& shape) const {
+  std::string kind;
+  switch (shape.kind) {
+    case ShapeKind::Path: kind = "path"; break;
+    case ShapeKind::Rect: kind = "rect"; break;
+    case ShapeKind::Circle: kind = "circle"; break;
+    case ShapeKind::Ellipse: kind = "ellipse"; break;
+    case ShapeKind::Line: kind = "line"; break;
+    case ShapeKind::Polyline: kind = "polyline"; break;
+    case ShapeKind::Polygon: kind = "polygon"; break;
+  }
+  if (!shape.id.empty()) return kind + " '" + shape.id + "'";
+  return kind + " at line " + std::to_string(LineOf(shape.tagOffset));
+}
+
+size_t SvgDocument::LineOf(size_t offset) const {
+  // Counted once, when a message first needs a line; threads may ask together.
+  std::call_once(linesCounted_, [this]() {
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < original_.size(); ++i) {
+      if (original_[i] == '\n') lineStarts_.push_back(i + 1);
+    }
+  });
+  return static_cast<size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
 }
 
 void SvgDocument::Select(const pugi::xml_document& xml, const std::vector<pugi::xml_node>& nodes,

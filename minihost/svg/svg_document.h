@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,6 @@ struct SvgShape {
   size_t tagOffset = 0;  // where its start tag's '<' is in the file's text
   ShapeKind kind = ShapeKind::Path;
   std::string id;
-  std::string label;       // how messages name it: "path 'logo'", "rect at line 12"
   Geom::Affine toPage;     // its user space to the page, y up
   std::vector<Art*> paths;  // one per subpath, in order
   bool hidden = false;
@@ -57,6 +57,8 @@ class SvgDocument {
   // a shape's coordinates cannot be written so that they read back exactly.
   void WriteWithChanges(const std::function<void(std::string_view)>& sink) const;
   std::string TextWithChanges() const;
+  // How messages name a shape: "path 'logo'", "rect at line 12".
+  std::string LabelOf(const SvgShape& shape) const;
   // Shapes whose paths the host has written.
   std::vector<const SvgShape*> ChangedShapes() const;
 
@@ -67,6 +69,24 @@ class SvgDocument {
   void AddShape(const pugi::xml_node& element, ShapeKind kind, Art& into, const Geom::Affine& toPage,
                 bool hidden, Document& document);
   std::string Label(const pugi::xml_node& element) const;
+  size_t LineOf(size_t offset) const;
+
+  // A shape whose place in the document is known and whose geometry is read later.
+  struct PendingShape {
+    pugi::xml_node element;
+    ShapeKind kind;
+    Geom::Affine toPage;
+    bool hidden;
+    Art* place;
+    std::vector<std::vector<PathSegment>> subpaths;
+    std::vector<bool> closed;
+    std::string error;
+  };
+  void ReadGeometry(PendingShape& shape) const;
+  void PlaceShapes(Document& document);
+  std::vector<PendingShape> pending_;
+  mutable std::vector<size_t> lineStarts_;
+  mutable std::once_flag linesCounted_;
   void Select(const pugi::xml_document& xml, const std::vector<pugi::xml_node>& nodes, const ReadOptions& options);
   std::vector<pugi::xml_node> nodes_;  // each shape's element, while the file is being read
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "minihost/core/error.h"
+#include "minihost/svg/parallel_for.h"
 #include "minihost/svg/shape_geometry.h"
 #include "minihost/svg/svg_document.h"
 #include "minihost/svg/xml_text.h"
@@ -10,8 +11,6 @@
 namespace minihost::svg {
 
 namespace {
-
-constexpr int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
 
 // Appends the decimal text of `value` with `decimals` fraction digits, without trailing zeros.
 void AppendDouble(std::string& out, double value, int decimals) {
@@ -27,26 +26,27 @@ void AppendDouble(std::string& out, double value, int decimals) {
   out.append(text);
 }
 
-// Appends digits / 10^decimals.
+// Appends digits / 10^decimals, without trailing zeros, written from the right.
 void AppendScaled(std::string& out, int64_t digits, int decimals) {
-  if (digits < 0) {
-    out += '-';
-    digits = -digits;
-  }
   char buffer[32];
-  char* end = std::to_chars(buffer, buffer + sizeof(buffer), digits / kPowersOfTen[decimals]).ptr;
-  out.append(buffer, end);
-  int64_t fraction = digits % kPowersOfTen[decimals];
-  if (fraction == 0) return;
-  int width = decimals;
-  while (fraction % 10 == 0) {
-    fraction /= 10;
-    --width;
+  char* end = buffer + sizeof(buffer);
+  char* at = end;
+  uint64_t magnitude = digits < 0 ? static_cast<uint64_t>(-digits) : static_cast<uint64_t>(digits);
+  bool fractionWritten = false;
+  for (int place = 0; place < decimals; ++place) {
+    unsigned digit = static_cast<unsigned>(magnitude % 10);
+    magnitude /= 10;
+    if (digit == 0 && !fractionWritten) continue;  // trailing zero
+    *--at = static_cast<char>('0' + digit);
+    fractionWritten = true;
   }
-  out += '.';
-  end = std::to_chars(buffer, buffer + sizeof(buffer), fraction).ptr;
-  out.append(static_cast<size_t>(width - (end - buffer)), '0');
-  out.append(buffer, end);
+  if (fractionWritten) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (digits < 0) *--at = '-';
+  out.append(at, static_cast<size_t>(end - at));
 }
 
 double ReadBack(const std::string& text) {
@@ -59,7 +59,7 @@ double ReadBack(const std::string& text) {
 // decimals that read back, through the element's transform, to the same Fixed pair.
 class PointWriter {
  public:
-  PointWriter(const Geom::Affine& toPage, std::string where)
+  PointWriter(const Geom::Affine& toPage, std::function<std::string()> where)
       : toPage_(toPage), fromPage_(toPage.inverse()), where_(std::move(where)) {
     // The usual case, an element with no transform of its own but whole-unit
     // moves: page = (x + e, f - y). Then the decimals are found in integers.
@@ -81,19 +81,12 @@ class PointWriter {
   }
 
  private:
-  // The shortest decimal within less than half a unit of units / 65536; five
-  // fraction digits always are, as 10^-5 / 2 < 1 / 65536 / 2.
+  // The value rounded to five decimals: within less than half a unit of
+  // units / 65536, since 10^-5 / 2 < 1 / 65536 / 2, so it reads back exactly.
   static void AppendUnits(std::string& out, int64_t units) {
-    for (int decimals = 0; decimals <= 5; ++decimals) {
-      int64_t scaled = units * kPowersOfTen[decimals];
-      int64_t digits = scaled >= 0 ? (scaled + 32768) / 65536 : -((-scaled + 32768) / 65536);
-      int64_t error = digits * 65536 - scaled;
-      // |digits / 10^d - units / 65536| < 1/2 unit  <=>  2 |error| < 10^d
-      if (2 * std::llabs(error) < kPowersOfTen[decimals] || decimals == 5) {
-        AppendScaled(out, digits, decimals);
-        return;
-      }
-    }
+    int64_t scaled = units * 100000;
+    int64_t digits = scaled >= 0 ? (scaled + 32768) >> 16 : -((-scaled + 32768) >> 16);
+    AppendScaled(out, digits, 5);
   }
 
   void AppendSearched(std::string& out, const FixedPoint& target) const {
@@ -111,12 +104,12 @@ class PointWriter {
         return;
       }
     }
-    throw Error(where_ + ": its coordinates cannot be written so that they read back exactly under its transform");
+    throw Error(where_() + ": its coordinates cannot be written so that they read back exactly under its transform");
   }
 
   Geom::Affine toPage_;
   Geom::Affine fromPage_;
-  std::string where_;
+  std::function<std::string()> where_;  // names the shape, when a message needs it
   bool simple_ = false;
   int64_t offsetH_ = 0;
   int64_t offsetV_ = 0;
@@ -149,7 +142,7 @@ bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& t
 }
 
 // Absolute path data for the shape's paths as they stand in the host's document.
-std::string PathData(const SvgShape& shape, const std::string& where) {
+std::string PathData(const SvgShape& shape, std::function<std::string()> where) {
   PointWriter points(shape.toPage, where);
   std::string data;
   for (const Art* path : shape.paths) {
@@ -184,9 +177,21 @@ void SvgDocument::WriteWithChanges(const std::function<void(std::string_view)>& 
     sink(text.substr(at, offset - at));
     at = offset;
   };
-  // Shapes are in document order and none holds another, so the edits come in order.
-  for (const SvgShape* shape : ChangedShapes()) {
-    std::string data = PathData(*shape, name_ + ": " + shape->label);
+  // Shapes are in document order and none holds another, so the edits come in
+  // order. Their path data is written on every core, a batch at a time.
+  std::vector<const SvgShape*> changed = ChangedShapes();
+  constexpr size_t kBatch = 512;
+  std::vector<std::string> written(std::min(changed.size(), kBatch));
+  for (size_t index = 0; index < changed.size(); ++index) {
+    if (index % kBatch == 0) {
+      size_t count = std::min(kBatch, changed.size() - index);
+      ParallelFor(count, [&](size_t i) {
+        const SvgShape& shape = *changed[index + i];
+        written[i] = PathData(shape, [&]() { return name_ + ": " + LabelOf(shape); });
+      });
+    }
+    const SvgShape* shape = changed[index];
+    std::string data = std::move(written[index % kBatch]);
     StartTagText tag = ScanStartTag(text, shape->tagOffset);
     if (shape->kind == ShapeKind::Path) {
       for (const AttributeText& attribute : tag.attributes) {

@@ -157,7 +157,7 @@ TEST(RotateToolTest, OutputOverTheInputNeedsInPlace) {
 TEST(RotateToolTest, InterruptCancelsAndWritesNothing) {
   // Long enough to be interrupted while the filter runs.
   std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">\n";
-  for (int p = 0; p < 300; ++p) {
+  for (int p = 0; p < 600; ++p) {
     big += "<path d=\"M 0 0";
     for (int s = 0; s < 1000; ++s) big += " L " + std::to_string((s * 7 + p) % 1000) + " " + std::to_string((s * 13) % 1000);
     big += "\"/>\n";
@@ -166,7 +166,7 @@ TEST(RotateToolTest, InterruptCancelsAndWritesNothing) {
   ScratchDirectory dir;
   std::string in = dir.Write("big.svg", big);
   ToolRun run = RunTool({"rotate", in, "-o", dir.Path("out.svg"), "--x", "10"}, std::chrono::seconds(60),
-                        std::chrono::milliseconds(150));
+                        std::chrono::milliseconds(100));
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("cancelled; nothing was written"), std::string::npos) << run.err;
   EXPECT_FALSE(Exists(dir.Path("out.svg")));
