@@ -57,16 +57,45 @@ TEST(FixedArithmeticTest, DivideRoundsHalvesAwayFromZeroAndSaturates) {
   for (const Case& c : cases) EXPECT_EQ(FixedDiv(c.a, c.b), c.quotient) << c.a << " / " << c.b;
 }
 
-TEST(FixedArithmeticTest, SineAndCosineAreTheNearestFract) {
+// The rule: the Fract nearest to sin(x / 65536) · 2^30 as double precision gives it.
+Fract RuleSin(Fixed x) { return static_cast<Fract>(std::round(std::sin(x / 65536.0) * 1073741824.0)); }
+Fract RuleCos(Fixed x) { return static_cast<Fract>(std::round(std::cos(x / 65536.0) * 1073741824.0)); }
+
+TEST(FixedArithmeticTest, SineAndCosineFollowTheRuleForEveryWholeDegreeAngleTheFilterTurns) {
   EXPECT_EQ(FixedSin(0), 0);
   EXPECT_EQ(FixedCos(0), 1 << 30);
+  int inputs = 0;
+  for (int degrees = -360; degrees <= 360; ++degrees) {
+    // Degrees to turns by +360 and by -360, then turns to radians as the filter does it.
+    for (Fixed perTurn : {0x1680000, static_cast<Fixed>(0xFE980000)}) {
+      Fixed turns = FixedDiv(degrees * 65536, perTurn);
+      Fixed radians = FixedMul(FixedMul(turns, 0x20000), 0x3243F);
+      EXPECT_EQ(FixedSin(radians), RuleSin(radians)) << degrees;
+      EXPECT_EQ(FixedCos(radians), RuleCos(radians)) << degrees;
+      ++inputs;
+    }
+  }
+  EXPECT_EQ(inputs, 1442);
+}
+
+// Where the double product lands exactly on a half, double precision has
+// already rounded the true value onto the tie; the nearest Fract then follows
+// the true value, which eleven more bits of precision settle.
+void ExpectRule(Fract ours, Fract rule, double product, long double precise, Fixed x) {
+  if (ours == rule) return;
+  EXPECT_EQ(std::fabs(product - std::trunc(product)), 0.5) << "x = " << x;
+  EXPECT_EQ(ours, static_cast<Fract>(std::llroundl(precise))) << "x = " << x;
+}
+
+TEST(FixedArithmeticTest, SineAndCosineFollowTheRuleOverRandomInputs) {
   std::mt19937 random(7);
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 1000000; ++i) {
     Fixed x = static_cast<Fixed>(random());
-    double exact = std::sin(x / 65536.0) * 1073741824.0;
-    EXPECT_LE(std::fabs(FixedSin(x) - exact), 0.5) << x;
-    EXPECT_LE(FixedSin(x), 1 << 30);
-    EXPECT_GE(FixedCos(x), -(1 << 30));
+    double angle = x / 65536.0;
+    ExpectRule(FixedSin(x), RuleSin(x), std::sin(angle) * 1073741824.0, std::sin(static_cast<long double>(angle)) * 1073741824.0L, x);
+    ExpectRule(FixedCos(x), RuleCos(x), std::cos(angle) * 1073741824.0, std::cos(static_cast<long double>(angle)) * 1073741824.0L, x);
+    ASSERT_LE(FixedSin(x), 1 << 30);
+    ASSERT_GE(FixedCos(x), -(1 << 30));
   }
 }
 
