@@ -28,13 +28,8 @@ Art& Art::AddChild(ArtType type) {
   return *children_.back();
 }
 
-void Art::RemoveChild(const Art* child) {
-  for (auto it = children_.begin(); it != children_.end(); ++it) {
-    if (it->get() == child) {
-      children_.erase(it);
-      return;
-    }
-  }
+void Art::RemoveChildren(const std::unordered_set<const Art*>& children) {
+  std::erase_if(children_, [&](const std::unique_ptr<Art>& child) { return children.count(child.get()) != 0; });
 }
 
 void Art::Reset(ArtType type) {

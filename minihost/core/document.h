@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/ai_suites.h"
@@ -58,7 +59,7 @@ class Art {
 
   const std::vector<std::unique_ptr<Art>>& children() const { return children_; }
   Art& AddChild(ArtType type);
-  void RemoveChild(const Art* child);
+  void RemoveChildren(const std::unordered_set<const Art*>& children);
   // Makes an art that stands in its place in the tree into another type, empty.
   void Reset(ArtType type);
 

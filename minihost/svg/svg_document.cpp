@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <unordered_set>
 
 #include "minihost/core/error.h"
 #include "minihost/svg/parallel_for.h"
@@ -263,10 +263,11 @@ void SvgDocument::PlaceShapes(Document& document) {
   for (PendingShape& pending : pending_) {
     if (!pending.error.empty()) throw Error(name_ + ": " + pending.error);
   }
+  std::unordered_set<const Art*> empty;
   for (PendingShape& pending : pending_) {
     if (pending.subpaths.empty()) {
       // It draws nothing: no art.
-      pending.place->parent()->RemoveChild(pending.place);
+      empty.insert(pending.place);
       continue;
     }
     SvgShape shape;
@@ -293,6 +294,10 @@ void SvgDocument::PlaceShapes(Document& document) {
     shapes_.push_back(std::move(shape));
     nodes_.push_back(element);
   }
+  // Taken out of their groups in one pass each, however many there are.
+  std::unordered_set<Art*> parents;
+  for (const Art* place : empty) parents.insert(place->parent());
+  for (Art* parent : parents) parent->RemoveChildren(empty);
   pending_.clear();
   pending_.shrink_to_fit();
 }
@@ -331,18 +336,34 @@ void SvgDocument::Select(const pugi::xml_document& xml, const std::vector<pugi::
     }
     return;
   }
+  // One walk over the document finds every id; then each shape looks for a
+  // chosen element among itself and its ancestors.
+  std::unordered_set<std::string_view> wanted(options.selectIds.begin(), options.selectIds.end());
+  std::unordered_set<const void*> chosen;
+  std::unordered_set<std::string_view> found;
+  for (pugi::xml_node node = xml.first_child(); node;) {
+    if (node.type() == pugi::node_element) {
+      std::string_view id = node.attribute("id").value();
+      if (!id.empty() && wanted.count(id) != 0) {
+        chosen.insert(node.internal_object());
+        found.insert(id);
+      }
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+    } else {
+      while (node && !node.next_sibling()) node = node.parent();
+      if (node) node = node.next_sibling();
+    }
+  }
   for (const std::string& id : options.selectIds) {
-    pugi::xml_node element = xml.find_node([&](const pugi::xml_node& node) {
-      return node.type() == pugi::node_element && id == node.attribute("id").value();
-    });
-    if (!element) throw Error(name_ + ": no element has the id '" + id + "'");
-    // The element's own shapes, or every shape inside it.
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-      for (pugi::xml_node at = nodes[i]; at; at = at.parent()) {
-        if (at == element) {
-          for (Art* path : shapes_[i].paths) path->Select();
-          break;
-        }
+    if (found.count(id) == 0) throw Error(name_ + ": no element has the id '" + id + "'");
+  }
+  for (size_t i = 0; i < shapes_.size(); ++i) {
+    for (pugi::xml_node at = nodes[i]; at; at = at.parent()) {
+      if (chosen.count(at.internal_object()) != 0) {
+        for (Art* path : shapes_[i].paths) path->Select();
+        break;
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "minihost/core/document.h"
+#include "minihost/core/error.h"
 #include "minihost/svg/svg_document.h"
 
 namespace vantrel_test {
@@ -78,6 +79,35 @@ TEST(SvgRoundTripTest, WrittenCoordinatesReadBackExactly) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace vantrel_test
+
+namespace vantrel_test {
+namespace {
+
+TEST(SvgSelectionTest, IdsSelectTheirShapesAndEverythingInsideThem) {
+  const std::string text =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+      "<g id=\"group\"><path id=\"a\" d=\"M 0 0 L 1 1\"/><rect id=\"empty\" width=\"0\" height=\"5\"/>"
+      "<g><circle id=\"b\" r=\"3\"/></g></g>"
+      "<path id=\"c\" d=\"M 5 5 L 6 6 M 7 7 L 8 8\"/><path id=\"d\" d=\"M 9 9 L 1 1\"/></svg>";
+  Document document;
+  minihost::svg::ReadOptions options;
+  options.selectIds = {"group", "c"};
+  std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(text, "select.svg", document, options);
+  // The empty rect draws nothing and is no art; the compound path's two paths are both chosen.
+  ASSERT_EQ(drawing->shapes().size(), 4u);
+  const bool expected[] = {true, true, true, false};
+  for (size_t i = 0; i < 4; ++i) {
+    for (const Art* path : drawing->shapes()[i].paths) EXPECT_EQ(path->selected(), expected[i]) << drawing->LabelOf(drawing->shapes()[i]);
+  }
+  EXPECT_EQ(drawing->shapes()[2].paths.size(), 2u);
+  EXPECT_EQ(drawing->shapes()[2].paths[0]->parent()->type(), minihost::ArtType::CompoundPath);
+  options.selectIds = {"c", "missing"};
+  Document other;
+  EXPECT_THROW(SvgDocument::ReadText(text, "select.svg", other, options), minihost::Error);
 }
 
 }  // namespace
