@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds everything: the Windows DLL, minihost core and the test programs in
 # build-win/, then the Linux library, minihost and the tests in build/ (which
-# also check the DLL against the Linux library).
+# also check the DLL and compare its transcript with the Linux library's).
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
