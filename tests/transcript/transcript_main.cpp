@@ -501,6 +501,10 @@ int Run(const std::string& plugin) {
   t.Message("go", [&] { return host.Go(t.filter()); });
   t.Segments();
   t.Record();
+  t.Message("go, refused the dialog suite, so the reloaded library beeps", [&] {
+    host.calls().RefuseNthCallOf(Op::BasicAcquireSuite, 13, FourCharCode("NoSu"));
+    return host.Go(t.filter());
+  });
 
   t.Section("end");
   t.Message("shutdown", [&] { return host.Shutdown(); });
