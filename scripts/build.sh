@@ -1,10 +1,11 @@
 #!/bin/sh
-# Builds everything: the Windows DLL and minihost core in build-win/, then the
-# Linux library, minihost and the tests in build/.
+# Builds everything: the Windows DLL, minihost core and the test programs in
+# build-win/, then the Linux library, minihost and the tests in build/ (which
+# also check the DLL and compare its transcript with the Linux library's).
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DVANTREL_TESTS=OFF >/dev/null
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DVANTREL_TESTS=ON >/dev/null
 cmake --build build-win -j"$jobs"
-cmake -S . -B build -DVANTREL_TESTS=ON -DVANTREL_DLL="$PWD/build-win/vantrel.dll" >/dev/null
+cmake -S . -B build -DVANTREL_TESTS=ON -DVANTREL_WINDOWS_BUILD="$PWD/build-win" >/dev/null
 cmake --build build -j"$jobs"

@@ -1,12 +1,14 @@
 #!/bin/sh
-# Installs every Debian package that building and testing Vantrel needs.
-# Run as root (or through sudo); does nothing when everything is there.
+# Installs every Debian package that building and testing Vantrel needs,
+# including 32-bit Wine to run the Windows build's tests. Run as root (or
+# through sudo); does nothing when everything is there.
 set -eu
 
-packages="build-essential cmake binutils g++-mingw-w64-i686 binutils-mingw-w64-i686
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-posix
+  binutils-mingw-w64-i686 googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libpugixml-dev lib2geom-dev libboost-dev libdouble-conversion-dev libgsl-dev libglib2.0-dev
-  libcairo2-dev pkg-config fonts-dejavu-core"
+  libcairo2-dev pkg-config fonts-dejavu-core python3 nodejs npm
+  wine wine32:i386"
 
 missing=""
 for package in $packages; do
@@ -20,6 +22,8 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package.
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 apt-get update -qq
 # shellcheck disable=SC2086
 apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -24,6 +24,9 @@ class PluginLibrary {
  private:
   void* handle_ = nullptr;
   PluginMainProc entry_ = nullptr;
+  // Windows: the library's import of the system beep while minihost counts it.
+  void** beepImport_ = nullptr;
+  void* systemBeep_ = nullptr;
 };
 
 }  // namespace minihost

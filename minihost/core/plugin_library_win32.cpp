@@ -2,6 +2,7 @@
 
 #include "minihost/core/error.h"
 #include "minihost/core/plugin_library.h"
+#include "minihost/core/system_beep_win32.h"
 
 namespace minihost {
 
@@ -19,10 +20,16 @@ void PluginLibrary::Load(const std::string& path, const std::string& entryName) 
   }
   handle_ = module;
   entry_ = reinterpret_cast<PluginMainProc>(reinterpret_cast<void*>(entry));
+  beepImport_ = RedirectSystemBeep(module, &systemBeep_);
 }
 
 void PluginLibrary::Unload() {
-  if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+  if (handle_ != nullptr) {
+    RestoreSystemBeep(beepImport_, systemBeep_);
+    FreeLibrary(static_cast<HMODULE>(handle_));
+  }
+  beepImport_ = nullptr;
+  systemBeep_ = nullptr;
   handle_ = nullptr;
   entry_ = nullptr;
 }

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "minihost/core/host.h"
+#include "tests/conformance/plugin_path.h"
 
 namespace vantrel_test {
-
-// The plug-in under test: $VANTREL_PLUGIN, or the library this build made.
-std::string PluginPath();
 
 class PluginTest : public ::testing::Test {
  protected:

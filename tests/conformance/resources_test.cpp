@@ -1,9 +1,12 @@
 // Every resource of the built library, read back as the host reads it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "minihost/core/dialog_template.h"
+#include "minihost/core/pe_resources.h"
 #include "minihost/core/pipl.h"
 #include "minihost/core/resource_set.h"
 #include "minihost/core/string_lists.h"
@@ -158,6 +161,23 @@ TEST_F(ResourcesTest, DialogTemplatesMatchTheirLayouts) {
 TEST_F(ResourcesTest, NothingElseIsInTheLibrary) {
   EXPECT_EQ(resources_->all().size(), 6u);  // PIPL, three dialogs, two string-table blocks
 }
+
+#ifdef _WIN32
+// The reader of PE files, which checks the DLL on Linux, finds what the system's loader finds.
+TEST_F(ResourcesTest, FileReaderAgreesWithTheSystemLoader) {
+  std::ifstream in(PluginPath(), std::ios::binary);
+  ASSERT_TRUE(in);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  minihost::ResourceSet fromFile = minihost::ParsePeResources(file);
+  ASSERT_EQ(fromFile.all().size(), resources_->all().size());
+  for (const minihost::Resource& loaded : resources_->all()) {
+    const minihost::Resource* read = fromFile.Find(loaded.type, loaded.id);
+    ASSERT_NE(read, nullptr) << loaded.type.ToString() << " " << loaded.id.ToString();
+    EXPECT_EQ(read->language, loaded.language);
+    EXPECT_EQ(read->data, loaded.data);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vantrel_test
