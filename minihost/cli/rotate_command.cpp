@@ -1,4 +1,7 @@
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "minihost/cli/commands.h"
@@ -15,6 +18,22 @@
 namespace minihost::cli {
 
 namespace {
+
+// With MINIHOST_TIMING set, how long each step took, on standard error.
+class StepTimer {
+ public:
+  StepTimer() : enabled_(std::getenv("MINIHOST_TIMING") != nullptr), last_(std::chrono::steady_clock::now()) {}
+  void Step(const char* name) {
+    if (!enabled_) return;
+    auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "minihost: %-10s %8.1f ms\n", name, std::chrono::duration<double, std::milli>(now - last_).count());
+    last_ = now;
+  }
+
+ private:
+  bool enabled_;
+  std::chrono::steady_clock::time_point last_;
+};
 
 extern "C" void OnInterrupt(int) { UserInteraction::RequestCancelFromSignal(); }
 
@@ -48,10 +67,13 @@ int RunRotate(const RotateOptions& options) {
 
   // Ctrl-C at any time asks the filter to stop; it stops after the path at hand.
   InterruptAsCancel interrupt;
+  StepTimer timer;
   Host host(options.plugin.empty() ? DefaultPluginPath() : options.plugin);
+  timer.Step("load");
   svg::ReadOptions readOptions;
   readOptions.selectIds = options.select;
   std::unique_ptr<svg::SvgDocument> drawing = svg::SvgDocument::Read(options.input, host.document(), readOptions);
+  timer.Step("read");
   host.user().KeepReports(false);
 
   HostError result = host.Startup();
@@ -67,7 +89,9 @@ int RunRotate(const RotateOptions& options) {
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
     host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
+    timer.Step("dialog");
     result = host.Go(filter);
+    timer.Step("go");
     host.user().SetReportListener(nullptr);
   }
   int status = result == 0 ? 0 : ReportFailure(host, since, result, options.input);
@@ -76,6 +100,7 @@ int RunRotate(const RotateOptions& options) {
 
   // Every point is checked to read back exactly as it is written.
   WriteFileAtomically(options.output, [&](const Appender& append) { drawing->WriteWithChanges(append); });
+  timer.Step("write");
   if (!options.png.empty()) render::RenderBeforeAndAfter(*drawing, options.png);
   if (!options.quiet) {
     size_t changed = drawing->ChangedShapes().size();

@@ -38,53 +38,43 @@ class Reader {
   double Number() {
     const char* start = at_;
     const char* p = at_;
-    if (p < end_ && (*p == '+' || *p == '-')) ++p;
+    bool negative = false;
+    if (p < end_ && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // Digits are gathered while they are scanned: plain decimals of up to
+    // fifteen digits are the quotient of two exact doubles, which is the
+    // correctly rounded value, as a general reader gives it.
+    uint64_t digits = 0;
+    int count = 0;
     const char* digitsStart = p;
-    while (p < end_ && *p >= '0' && *p <= '9') ++p;
+    while (p < end_ && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
     bool wholeDigits = p > digitsStart;
-    bool fractionDigits = false;
+    count = static_cast<int>(p - digitsStart);
+    int fraction = 0;
     if (p < end_ && *p == '.') {
       ++p;
       const char* fractionStart = p;
-      while (p < end_ && *p >= '0' && *p <= '9') ++p;
-      fractionDigits = p > fractionStart;
+      while (p < end_ && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+      fraction = static_cast<int>(p - fractionStart);
+      count += fraction;
     }
-    if (!wholeDigits && !fractionDigits) throw PathDataError("a number was expected");
+    if (!wholeDigits && fraction == 0) throw PathDataError("a number was expected");
+    bool exponent = false;
     if (p < end_ && (*p == 'e' || *p == 'E')) {
       const char* e = p + 1;
       if (e < end_ && (*e == '+' || *e == '-')) ++e;
       if (e < end_ && *e >= '0' && *e <= '9') {
         while (e < end_ && *e >= '0' && *e <= '9') ++e;
         p = e;
+        exponent = true;
       }
+    }
+    if (!exponent && count <= 15) {
+      static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      double value = static_cast<double>(digits) / kPowers[fraction];
+      at_ = p;
+      return negative ? -value : value;
     }
     const char* from = *start == '+' ? start + 1 : start;
-    // Plain decimals of up to fifteen digits: the quotient of two exact doubles
-    // is the correctly rounded value, as a general reader gives it.
-    if (p - from <= 16) {
-      bool negative = *from == '-';
-      uint64_t digits = 0;
-      int count = 0, fraction = 0;
-      bool seenPoint = false, plain = true;
-      for (const char* c = negative ? from + 1 : from; c < p; ++c) {
-        if (*c == '.') {
-          seenPoint = true;
-        } else if (*c >= '0' && *c <= '9') {
-          digits = digits * 10 + static_cast<uint64_t>(*c - '0');
-          ++count;
-          if (seenPoint) ++fraction;
-        } else {
-          plain = false;  // an exponent
-          break;
-        }
-      }
-      if (plain && count <= 15) {
-        static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-        double value = static_cast<double>(digits) / kPowers[fraction];
-        at_ = p;
-        return negative ? -value : value;
-      }
-    }
     double value = 0;
     auto result = std::from_chars(from, p, value);
     if (result.ptr != p) throw PathDataError("a number was expected");
@@ -93,6 +83,7 @@ class Reader {
     at_ = p;
     return value;
   }
+
 
   bool Flag() {
     if (at_ >= end_ || (*at_ != '0' && *at_ != '1')) throw PathDataError("a flag was expected");
