@@ -34,4 +34,11 @@ std::optional<std::string> CheckPerspective(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<std::string> CheckAngles(const std::string& x, const std::string& y, const std::string& z) {
+  for (const auto& [option, value] : {std::pair{"--x", &x}, {"--y", &y}, {"--z", &z}}) {
+    if (std::optional<std::string> problem = CheckAngle(option, *value)) return problem;
+  }
+  return std::nullopt;
+}
+
 }  // namespace minihost::cli

@@ -9,5 +9,7 @@ namespace minihost::cli {
 // An error message when `text` is no number within the field's limits, else nullopt.
 std::optional<std::string> CheckAngle(const std::string& option, const std::string& text);
 std::optional<std::string> CheckPerspective(const std::string& text);
+// The first problem among the three angles --x, --y and --z.
+std::optional<std::string> CheckAngles(const std::string& x, const std::string& y, const std::string& z);
 
 }  // namespace minihost::cli

@@ -26,11 +26,9 @@ void PrintJson(const Drawing& drawing) {
 }  // namespace
 
 int RunPreview(const PreviewOptions& options) {
-  for (const auto& [option, value] : {std::pair{"--x", options.x}, {"--y", options.y}, {"--z", options.z}}) {
-    if (std::optional<std::string> problem = CheckAngle(option, value)) {
-      std::cerr << "minihost: " << *problem << "\n";
-      return kExitUsage;
-    }
+  if (std::optional<std::string> problem = CheckAngles(options.x, options.y, options.z)) {
+    std::cerr << "minihost: " << *problem << "\n";
+    return kExitUsage;
   }
   Host host(options.plugin.empty() ? DefaultPluginPath() : options.plugin);
   // The dialog opens only on a selection: one small path.

@@ -50,11 +50,9 @@ class InterruptAsCancel {
 }  // namespace
 
 int RunRotate(const RotateOptions& options) {
-  for (const auto& [option, value] : {std::pair{"--x", options.x}, {"--y", options.y}, {"--z", options.z}}) {
-    if (std::optional<std::string> problem = CheckAngle(option, value)) {
-      std::cerr << "minihost: " << *problem << "\n";
-      return kExitUsage;
-    }
+  if (std::optional<std::string> problem = CheckAngles(options.x, options.y, options.z)) {
+    std::cerr << "minihost: " << *problem << "\n";
+    return kExitUsage;
   }
   if (std::optional<std::string> problem = CheckPerspective(options.perspective)) {
     std::cerr << "minihost: " << *problem << "\n";
