@@ -46,7 +46,10 @@ void FourCharToText(HostError code, unsigned char* text) {
 
 void ReportError(HostMessage* message, HostError error) {
   if (error == 0 || error == kUserCancelledError) return;
-  if (sADMBasic == nullptr || sADMDialog == nullptr) {
+  // After a failed acquisition the table can be partly filled (rows that an
+  // earlier refused release left behind): report only with every suite the
+  // report calls, the number conversions and the dialog's items included.
+  if (sADMBasic == nullptr || sADMDialog == nullptr || sADMItem == nullptr || sUser == nullptr) {
     Beep();
     return;
   }

@@ -221,7 +221,7 @@ class CleanRuns {
 };
 
 bool Same(const std::vector<PathSegment>& a, const std::vector<PathSegment>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(PathSegment)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PathSegment)) == 0);
 }
 
 // Every path is as it was or as a whole run leaves it, in the order of the run:
