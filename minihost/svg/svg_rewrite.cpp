@@ -134,7 +134,8 @@ std::string SvgDocument::TextWithChanges() const {
     std::string start = "<" + pathName;
     for (const AttributeText& attribute : tag.attributes) {
       std::string_view attributeName(original_.data() + attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-      if (IsGeometryAttribute(attributeName)) continue;
+      // Its geometry, and any path data it carried, give way to the new path data.
+      if (IsGeometryAttribute(attributeName) || attributeName == "d") continue;
       start.append(original_, attribute.begin, attribute.end - attribute.begin);
     }
     start += " d=\"" + data + "\"";
