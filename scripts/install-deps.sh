@@ -1,12 +1,14 @@
 #!/bin/sh
-# Installs every Debian package that building and testing Vantrel needs.
+# Installs every Debian package that building and testing Vantrel needs
+# (clang and its runtime for the fuzzers, valgrind for the memory check).
 # Run as root (or through sudo); does nothing when everything is there.
 set -eu
 
 packages="build-essential cmake binutils g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libpugixml-dev lib2geom-dev libboost-dev libdouble-conversion-dev libgsl-dev libglib2.0-dev
-  libcairo2-dev pkg-config fonts-dejavu-core"
+  libcairo2-dev pkg-config fonts-dejavu-core
+  valgrind clang-14 libclang-rt-14-dev"
 
 missing=""
 for package in $packages; do

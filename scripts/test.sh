@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every test: installs what is missing, builds both targets, runs the
-# native tests, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# native tests, the plug-in's tests once more under valgrind's memcheck, then
+# every test again built with AddressSanitizer (with LeakSanitizer) and
+# UndefinedBehaviorSanitizer, and last each fuzzer for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
@@ -14,9 +15,18 @@ scripts/build.sh
 echo "== native tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+echo "== the plug-in's tests under valgrind memcheck"
+for program in conformance_tests plugin_unit_tests; do
+  valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
+    -q "build/$program" --gtest_brief=1
+done
+
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DVANTREL_TESTS=ON -DVANTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/leak_suppressions.txt" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== fuzzing, ${FUZZ_SECONDS:-25} s per target"
+scripts/fuzz.sh "${FUZZ_SECONDS:-25}"
