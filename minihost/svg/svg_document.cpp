@@ -99,7 +99,9 @@ std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string text, const std::
   // SVG's y grows downwards; the page's grows upwards from the bottom of the view box.
   Geom::Affine toPage(1, 0, 0, -1, 0, svg->pageHeight_);
   if (std::optional<std::string_view> transform = Attribute(root, "transform")) {
-    if (std::optional<Geom::Affine> local = ParseTransform(*transform)) toPage = *local * toPage;
+    std::optional<Geom::Affine> local = ParseTransform(*transform);
+    if (!local) throw Error(name + ": " + svg->Label(root) + ": malformed transform");
+    toPage = *local * toPage;
   }
   svg->Walk(root, document.root(), toPage, IsHidden(root), 0, document);
   svg->Select(options);
@@ -124,7 +126,8 @@ std::string SvgDocument::Label(const pugi::xml_node& element) const {
 void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affine& parentToPage, bool hidden,
                        int depth, Document& document) {
   if (depth > kMaxDepth) {
-    throw Error(name_ + ": elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    throw Error(name_ + ": " + Label(parent) + ": elements are nested more than " + std::to_string(kMaxDepth) +
+                " levels deep");
   }
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -134,10 +137,16 @@ void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affi
     // An element that redeclares the default namespace as something else is not SVG.
     if (std::optional<std::string_view> ns = Attribute(child, "xmlns"); ns && *ns != kSvgNamespace) continue;
 
+    static const std::set<std::string_view> kDrawn = {"g",      "a",    "switch", "svg",      "path",   "rect",
+                                                      "circle", "ellipse", "line", "polyline", "polygon"};
     Geom::Affine toPage = parentToPage;
     if (std::optional<std::string_view> transform = Attribute(child, "transform")) {
       std::optional<Geom::Affine> local = ParseTransform(*transform);
-      if (!local) continue;  // an element with a malformed transform is not drawn
+      if (!local) {
+        // Drawing the paths without it, or leaving them out, would turn what the user does not see.
+        if (kDrawn.count(name) != 0) throw Error(name_ + ": " + Label(child) + ": malformed transform");
+        continue;
+      }
       toPage = *local * parentToPage;
     }
     bool childHidden = hidden || IsHidden(child);
@@ -241,7 +250,8 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
         if (!PageToFixed(page[0], &targets[i]->h) || !PageToFixed(page[1], &targets[i]->v)) {
           double outside = std::fabs(page[0]) > std::fabs(page[1]) ? page[0] : page[1];
           char value[32];
-          std::snprintf(value, sizeof(value), "%.6g", outside);
+          // Enough digits to tell a value just past the range from its edge.
+          std::snprintf(value, sizeof(value), "%.11g", outside);
           throw Error(name_ + ": " + label + ": coordinate " + value +
                       " is outside the page range \xC2\xB1" "32767.99998");
         }
