@@ -4,6 +4,7 @@
 #include <2geom/svg-path-parser.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "minihost/core/error.h"
@@ -14,13 +15,17 @@ namespace {
 
 bool Finite(Geom::Point p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
-// Collects what the path data parser reads into subpaths of cubic nodes.
+// Collects what the path data parser reads into subpaths of cubic nodes. A
+// number out of range is noted, not thrown: the parser calls in here holding
+// curves of its own that an exception would leak. The rest is then ignored.
 class GeometrySink : public Geom::PathSink {
  public:
   explicit GeometrySink(PathGeometry& out) : out_(out) {}
 
+  bool nonFinite() const { return nonFinite_; }
+
   void moveTo(Geom::Point const& p) override {
-    Check(p);
+    if (!Check({p})) return;
     pendingStart_.reset();
     lastWasCurve_ = false;
     Finish();
@@ -28,23 +33,20 @@ class GeometrySink : public Geom::PathSink {
     open_ = true;
   }
   void lineTo(Geom::Point const& p) override {
-    Check(p);
+    if (!Check({p})) return;
     Continue();
     current_.nodes.push_back({p, p, p});
     lastWasCurve_ = false;
   }
   void curveTo(Geom::Point const& c1, Geom::Point const& c2, Geom::Point const& p) override {
-    Check(c1);
-    Check(c2);
-    Check(p);
+    if (!Check({c1, c2, p})) return;
     Continue();
     current_.nodes.back().out = c1;
     current_.nodes.push_back({c2, p, p});
     lastWasCurve_ = true;
   }
   void quadTo(Geom::Point const& c, Geom::Point const& p) override {
-    Check(c);
-    Check(p);
+    if (!Check({c, p})) return;
     Continue();
     // The cubic that draws the same curve: handles two thirds of the way to the control point.
     Geom::Point from = current_.nodes.back().anchor;
@@ -53,15 +55,14 @@ class GeometrySink : public Geom::PathSink {
     lastWasCurve_ = true;
   }
   void arcTo(double rx, double ry, double angle, bool largeArc, bool sweep, Geom::Point const& p) override {
-    Check(p);
+    if (!Check({p, Geom::Point(rx, ry), Geom::Point(angle, 0)})) return;
     Continue();
-    if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(angle)) throw NonFinite();
     size_t before = current_.nodes.size();
     AppendArc(current_, rx, ry, angle, largeArc, sweep, p);
     if (current_.nodes.size() != before) lastWasCurve_ = current_.nodes.back().in != current_.nodes.back().anchor;
   }
   void closePath() override {
-    if (current_.nodes.empty()) return;
+    if (nonFinite_ || current_.nodes.empty()) return;
     current_.closed = true;
     // A curve drawn back to the start closes the subpath itself: its end is the
     // first anchor, whose incoming handle it gives. A line back stays a segment.
@@ -77,11 +78,11 @@ class GeometrySink : public Geom::PathSink {
   }
   void flush() override { Finish(); }
 
-  struct NonFinite {};
-
  private:
-  static void Check(Geom::Point p) {
-    if (!Finite(p)) throw NonFinite();
+  // False, from the first number out of range on, for everything that follows.
+  bool Check(std::initializer_list<Geom::Point> points) {
+    for (const Geom::Point& p : points) nonFinite_ = nonFinite_ || !Finite(p);
+    return !nonFinite_;
   }
   // Drawing after "z" without a move starts a new subpath at the closed one's start.
   void Continue() {
@@ -102,6 +103,7 @@ class GeometrySink : public Geom::PathSink {
   Subpath current_;
   bool open_ = false;
   bool lastWasCurve_ = false;
+  bool nonFinite_ = false;
   std::optional<Geom::Point> pendingStart_;
 };
 
@@ -153,9 +155,8 @@ PathGeometry ParsePathData(const char* data, const std::string& where) {
     Geom::parse_svg_path(data, sink);
   } catch (const Geom::SVGPathParseError&) {
     throw Error(where + ": invalid path data");
-  } catch (const GeometrySink::NonFinite&) {
-    throw Error(where + ": a number in the path data is out of range");
   }
+  if (sink.nonFinite()) throw Error(where + ": a number in the path data is out of range");
   return geometry;
 }
 

@@ -1,10 +1,12 @@
 // Drawings read, changed as the filter changes them, written back and read
-// again: the cases that the SVG fuzzer found.
+// again, and path data refused: the cases that the SVG fuzzer found.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "minihost/core/document.h"
+#include "minihost/core/error.h"
+#include "minihost/svg/path_geometry.h"
 #include "minihost/svg/svg_document.h"
 
 namespace vantrel_test {
@@ -59,6 +61,27 @@ TEST(SvgRoundTripTest, ChangedShapesReadBackExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectRoundTrip(c.text, 0x8000, -0x8000);
+  }
+}
+
+// A number out of range in any command is refused; under LeakSanitizer this
+// also shows that refusing it leaks none of the parser's curves.
+TEST(SvgRoundTripTest, PathDataOutOfRangeIsRefused) {
+  const char* const cases[] = {
+      "M 240 30 l 0 22e2220 0 -1 h 6",
+      "M 0 0 C 1 1 2 2 1e999 3",
+      "M 0 0 Q 1e999 1 2 2 Z",
+      "M 0 0 A 1e999 5 0 0 1 10 10",
+      "M 1e999 0 L 1 1",
+  };
+  for (const char* data : cases) {
+    SCOPED_TRACE(data);
+    try {
+      minihost::svg::ParsePathData(data, "path 'p'");
+      ADD_FAILURE() << "accepted";
+    } catch (const minihost::Error& error) {
+      EXPECT_STREQ(error.what(), "path 'p': a number in the path data is out of range");
+    }
   }
 }
 
