@@ -3,9 +3,9 @@
 // must return the right code, keep the host's memory and suites in order,
 // leave every path whole, and serve the next session as if nothing happened.
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -343,8 +343,7 @@ TEST(FaultSweepTest, EveryRefusedHostCallOfASessionIsSurvived) {
     if (result.total_part_count() == failuresBefore) ++survived;
     if (::testing::Test::HasFatalFailure()) break;
   }
-  std::printf("fault sweep: %llu fault points tried, %llu survived\n", static_cast<unsigned long long>(faultPoints),
-              static_cast<unsigned long long>(survived));
+  std::cout << "fault sweep: " << faultPoints << " fault points tried, " << survived << " survived" << std::endl;
   EXPECT_EQ(survived, faultPoints);
 }
 
