@@ -165,6 +165,29 @@ TEST_F(ErrorReportTest, PartlyHeldTableAfterARefusedReleaseBeepsInsteadOfReporti
   for (auto& [name, use] : host().suiteUse()) EXPECT_EQ(use.outstanding(), 0) << name;
 }
 
+// The same leftovers with every suite of the report among them: a message that
+// could not acquire the table must not borrow them for a dialog, for a message
+// nested in that dialog would give them back while the dialog still used them.
+TEST_F(ErrorReportTest, FailedAcquisitionDoesNotBorrowRowsLeftByARefusedRelease) {
+  host().calls().RefuseNthCallOf(Op::BasicReleaseSuite, 6, -108);  // rows 5 to 15 stay held
+  EXPECT_EQ(host().About(), 0);
+  bool nested = false;
+  host().calls().SetObserver([&](Op op) {
+    if (op != Op::ItemSetText || nested) return;
+    nested = true;
+    HostMessage idle{};
+    EXPECT_EQ(host().Send("SP Interface", "Idle", &idle), 0);
+  });
+  host().dialogs().ClearSessions();
+  host().calls().RefuseNthCallOf(Op::BasicAcquireSuite, 2, -108);  // row 1 refused
+  EXPECT_EQ(Go(), -108);
+  EXPECT_EQ(host().beeps(), 1);
+  EXPECT_TRUE(ErrorDialogs().empty());
+  host().calls().SetObserver(nullptr);
+  EXPECT_EQ(Go(), 0);
+  for (auto& [name, use] : host().suiteUse()) EXPECT_EQ(use.outstanding(), 0) << name;
+}
+
 TEST_F(ErrorReportTest, LifecycleFailuresAreNotShown) {
   host().calls().RefuseNthCallOf(Op::BasicAcquireSuite, 1, -108);
   host().dialogs().ClearSessions();
