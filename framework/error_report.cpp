@@ -46,7 +46,11 @@ void FourCharToText(HostError code, unsigned char* text) {
 
 void ReportError(HostMessage* message, HostError error) {
   if (error == 0 || error == kUserCancelledError) return;
-  if (sADMBasic == nullptr || sADMDialog == nullptr) {
+  // A message whose acquisition failed holds no table of its own: the rows that
+  // an earlier refused release left behind are not its to use, and a message
+  // nested in its dialog would give them back under it. Otherwise report only
+  // with every suite the report calls, the number conversions and items included.
+  if (suiteNesting <= 0 || sADMBasic == nullptr || sADMDialog == nullptr || sADMItem == nullptr || sUser == nullptr) {
     Beep();
     return;
   }

@@ -1,13 +1,15 @@
 #!/bin/sh
-# Installs every Debian package that building and testing Vantrel needs,
-# including 32-bit Wine to run the Windows build's tests. Run as root (or
-# through sudo); does nothing when everything is there.
+# Installs every Debian package that building and testing Vantrel needs:
+# 32-bit Wine for the Windows build's tests, clang and its runtime for the
+# fuzzers, valgrind for the memory check. Run as root (or through sudo); does
+# nothing when everything is there.
 set -eu
 
 packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   binutils-mingw-w64-i686 googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libpugixml-dev lib2geom-dev libboost-dev libdouble-conversion-dev libgsl-dev libglib2.0-dev
-  libcairo2-dev pkg-config fonts-dejavu-core python3 nodejs npm
+  libcairo2-dev pkg-config fonts-dejavu-core
+  valgrind clang-14 libclang-rt-14-dev
   wine wine32:i386"
 
 missing=""

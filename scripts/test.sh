@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs every test: installs what is missing, builds both targets, runs the
 # native tests (with the checks of the DLL and the transcript of both builds),
-# the Windows tests under Wine, then the native tests again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# the Windows tests under Wine, the plug-in's tests once more under valgrind's
+# memcheck, every native test again built with AddressSanitizer (with
+# LeakSanitizer) and UndefinedBehaviorSanitizer, and last each fuzzer for a
+# bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
@@ -18,6 +20,12 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== Windows tests under Wine"
 ctest --test-dir build-win --output-on-failure -j"$jobs"
 
+echo "== the plug-in's tests under valgrind memcheck"
+for program in conformance_tests plugin_unit_tests; do
+  valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
+    -q "build/$program" --gtest_brief=1
+done
+
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DVANTREL_TESTS=ON -DVANTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
   -DVANTREL_WINDOWS_BUILD="$PWD/build-win" >/dev/null
@@ -25,6 +33,9 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/leak_suppressions.txt" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== fuzzing, ${FUZZ_SECONDS:-25} s per target"
+scripts/fuzz.sh "${FUZZ_SECONDS:-25}"
 
 # The Wine server of this run's prefix ends a few seconds after its last program.
 WINEPREFIX="$PWD/build-win/wine-prefix" wineserver -w

@@ -1,5 +1,4 @@
 #include <fstream>
-#include <iterator>
 
 #include "minihost/core/elf_section.h"
 #include "minihost/core/error.h"
@@ -10,7 +9,15 @@ namespace minihost {
 ResourceSet ReadLibraryResources(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(path + ": cannot open the plug-in library");
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one piece: hosts are made often (a fresh one for every fault a test injects).
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) throw Error(path + ": cannot read the plug-in library");
+  std::vector<uint8_t> file(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(file.data()), size)) {
+    throw Error(path + ": cannot read the plug-in library");
+  }
   try {
     return ParseResFile(ReadElfSection(file, kResourceSectionName));
   } catch (const Error& error) {

@@ -154,7 +154,7 @@ PathGeometry ParsePathData(const char* data, const std::string& where) {
   } catch (const PathDataError&) {
     throw Error(where + ": invalid path data");
   } catch (const GeometrySink::NonFinite&) {
-    throw PathDataOutOfRange{};
+    throw Error(where + ": a number in the path data is out of range");
   }
   return geometry;
 }

@@ -23,11 +23,8 @@ struct Subpath {
 
 using PathGeometry = std::vector<Subpath>;
 
-// A number in path data beyond what a double holds.
-struct PathDataOutOfRange {};
-
 // Parses SVG path data; lines, quadratic curves and arcs become cubic nodes.
-// Throws Error ("where: invalid path data") or PathDataOutOfRange.
+// Throws Error ("where: invalid path data", or a number out of range).
 PathGeometry ParsePathData(const char* data, const std::string& where);
 
 // Appends the nodes of an elliptical arc from `from` to `to` (SVG's endpoint form,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <unordered_set>
 
 #include "minihost/core/error.h"
@@ -110,7 +111,9 @@ std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string text, const std::
   // SVG's y grows downwards; the page's grows upwards from the bottom of the view box.
   Geom::Affine toPage(1, 0, 0, -1, 0, svg->pageHeight_);
   if (std::optional<std::string_view> transform = Attribute(root, "transform")) {
-    if (std::optional<Geom::Affine> local = ParseTransform(*transform)) toPage = *local * toPage;
+    std::optional<Geom::Affine> local = ParseTransform(*transform);
+    if (!local) throw Error(name + ": " + svg->Label(root) + ": malformed transform");
+    toPage = *local * toPage;
   }
   svg->Walk(root, document.root(), toPage, IsHidden(root), 0, document);
   svg->PlaceShapes(document);
@@ -131,7 +134,8 @@ std::string SvgDocument::Label(const pugi::xml_node& element) const {
 void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affine& parentToPage, bool hidden,
                        int depth, Document& document) {
   if (depth > kMaxDepth) {
-    throw Error(name_ + ": elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    throw Error(name_ + ": " + Label(parent) + ": elements are nested more than " + std::to_string(kMaxDepth) +
+                " levels deep");
   }
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -141,10 +145,16 @@ void SvgDocument::Walk(const pugi::xml_node& parent, Art& into, const Geom::Affi
     // An element that redeclares the default namespace as something else is not SVG.
     if (std::optional<std::string_view> ns = Attribute(child, "xmlns"); ns && *ns != kSvgNamespace) continue;
 
+    static const std::set<std::string_view> kDrawn = {"g",      "a",       "switch", "svg",      "path",   "rect",
+                                                      "circle", "ellipse", "line",   "polyline", "polygon"};
     Geom::Affine toPage = parentToPage;
     if (std::optional<std::string_view> transform = Attribute(child, "transform")) {
       std::optional<Geom::Affine> local = ParseTransform(*transform);
-      if (!local) continue;  // an element with a malformed transform is not drawn
+      if (!local) {
+        // Drawing the paths without it, or leaving them out, would turn what the user does not see.
+        if (kDrawn.count(name) != 0) throw Error(name_ + ": " + Label(child) + ": malformed transform");
+        continue;
+      }
       toPage = *local * parentToPage;
     }
     bool childHidden = hidden || IsHidden(child);
@@ -209,12 +219,9 @@ void SvgDocument::ReadGeometry(PendingShape& shape) const {
     case ShapeKind::Path: {
       std::optional<std::string_view> data = Attribute(element, "d");
       try {
-        if (data) geometry = ParsePathData(data->data(), "");
-      } catch (const Error&) {
-        shape.error = Label(element) + ": invalid path data";
-        return;
-      } catch (const PathDataOutOfRange&) {
-        shape.error = Label(element) + ": a number in the path data is out of range";
+        if (data) geometry = ParsePathData(data->data(), Label(element));
+      } catch (const Error& error) {
+        shape.error = error.what();
         return;
       }
       break;
@@ -249,7 +256,8 @@ void SvgDocument::ReadGeometry(PendingShape& shape) const {
         if (!PageToFixed(page[0], &targets[i]->h) || !PageToFixed(page[1], &targets[i]->v)) {
           double outside = std::fabs(page[0]) > std::fabs(page[1]) ? page[0] : page[1];
           char value[32];
-          std::snprintf(value, sizeof(value), "%.6g", outside);
+          // Enough digits to tell a value just past the range from its edge.
+          std::snprintf(value, sizeof(value), "%.11g", outside);
           shape.error = Label(element) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998";
           return;
         }

@@ -209,7 +209,9 @@ void SvgDocument::WriteWithChanges(const std::function<void(std::string_view)>& 
     std::string pathName = std::string(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1)) + "path";
     std::string start = "<" + pathName;
     for (const AttributeText& attribute : tag.attributes) {
-      if (IsGeometryAttribute(text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin))) continue;
+      // Its geometry, and any path data it carried, give way to the new path data.
+      std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+      if (IsGeometryAttribute(attributeName) || attributeName == "d") continue;
       start.append(text.substr(attribute.begin, attribute.end - attribute.begin));
     }
     start += " d=\"" + data + "\"";

@@ -149,6 +149,45 @@ TEST_F(ErrorReportTest, BeepsWhereNoDialogCanBeShown) {
   }
 }
 
+// A release refused part way leaves the rows from there on with the plug-in;
+// when the next acquisition then fails before the User suite, the table holds
+// the dialog manager's suites but not the number conversions: a beep, no report.
+TEST_F(ErrorReportTest, PartlyHeldTableAfterARefusedReleaseBeepsInsteadOfReporting) {
+  host().calls().RefuseNthCallOf(Op::BasicReleaseSuite, 7, -108);  // rows 6 to 15 stay held
+  EXPECT_EQ(host().About(), 0);
+  host().dialogs().ClearSessions();
+  host().calls().RefuseNthCallOf(Op::BasicAcquireSuite, 2, -108);  // row 1 refused: rows 0 to 5 empty
+  EXPECT_EQ(Go(), -108);
+  EXPECT_EQ(host().beeps(), 1);
+  EXPECT_TRUE(ErrorDialogs().empty());
+  // The next message runs with the whole table again and gives it all back.
+  EXPECT_EQ(Go(), 0);
+  for (auto& [name, use] : host().suiteUse()) EXPECT_EQ(use.outstanding(), 0) << name;
+}
+
+// The same leftovers with every suite of the report among them: a message that
+// could not acquire the table must not borrow them for a dialog, for a message
+// nested in that dialog would give them back while the dialog still used them.
+TEST_F(ErrorReportTest, FailedAcquisitionDoesNotBorrowRowsLeftByARefusedRelease) {
+  host().calls().RefuseNthCallOf(Op::BasicReleaseSuite, 6, -108);  // rows 5 to 15 stay held
+  EXPECT_EQ(host().About(), 0);
+  bool nested = false;
+  host().calls().SetObserver([&](Op op) {
+    if (op != Op::ItemSetText || nested) return;
+    nested = true;
+    HostMessage idle{};
+    EXPECT_EQ(host().Send("SP Interface", "Idle", &idle), 0);
+  });
+  host().dialogs().ClearSessions();
+  host().calls().RefuseNthCallOf(Op::BasicAcquireSuite, 2, -108);  // row 1 refused
+  EXPECT_EQ(Go(), -108);
+  EXPECT_EQ(host().beeps(), 1);
+  EXPECT_TRUE(ErrorDialogs().empty());
+  host().calls().SetObserver(nullptr);
+  EXPECT_EQ(Go(), 0);
+  for (auto& [name, use] : host().suiteUse()) EXPECT_EQ(use.outstanding(), 0) << name;
+}
+
 TEST_F(ErrorReportTest, LifecycleFailuresAreNotShown) {
   host().calls().RefuseNthCallOf(Op::BasicAcquireSuite, 1, -108);
   host().dialogs().ClearSessions();
