@@ -24,9 +24,11 @@ class PluginLibrary {
  private:
   void* handle_ = nullptr;
   PluginMainProc entry_ = nullptr;
-  // Windows: the library's import of the system beep while minihost counts it.
+#if defined(_WIN32)
+  // The library's import of the system beep while minihost counts it.
   void** beepImport_ = nullptr;
   void* systemBeep_ = nullptr;
+#endif
 };
 
 }  // namespace minihost
