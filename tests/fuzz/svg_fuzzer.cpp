@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         point->v = Nudge(point->v, -by);
       }
     }
+    path->MarkWritten();
   }
   std::string written;
   try {
@@ -81,13 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const minihost::svg::SvgShape* shape : svg->ChangedShapes()) {
     size_t index = static_cast<size_t>(shape - svg->shapes().data());
     const minihost::svg::SvgShape& back = reread->shapes()[index];
-    if (back.paths.size() != shape->paths.size()) Fail("paths lost or gained in writing", shape->label + "\n" + written);
+    if (back.paths.size() != shape->paths.size()) Fail("paths lost or gained in writing", svg->LabelOf(*shape) + "\n" + written);
     for (size_t p = 0; p < shape->paths.size(); ++p) {
       const std::vector<PathSegment>& a = shape->paths[p]->segments();
       const std::vector<PathSegment>& b = back.paths[p]->segments();
       bool same = a.size() == b.size() && shape->paths[p]->closed() == back.paths[p]->closed();
       for (size_t s = 0; same && s < a.size(); ++s) same = std::memcmp(&a[s], &b[s], offsetof(PathSegment, hostData)) == 0;
-      if (!same) Fail("a written path reads back differently", shape->label + "\n" + written);
+      if (!same) Fail("a written path reads back differently", svg->LabelOf(*shape) + "\n" + written);
     }
   }
   return 0;
