@@ -2,6 +2,7 @@
 // projection, every step through the host's Fixed Math suite.
 #pragma once
 
+#include "filter/wrapping_arithmetic.h"
 #include "host/host_types.h"
 
 // Cosine and sine of an angle in turns (1.0 is a full turn), as Fixed.
@@ -23,8 +24,3 @@ void RotatePoint(Fixed* x, Fixed* y, Fixed* z, Fixed ax, Fixed ay, Fixed az);
 // a shifted depth of exactly 0 lands on the origin without dividing.
 void ProjectPoint(Fixed* x, Fixed* y, Fixed* z, Fixed depthShift, Fixed focal, Fixed originX,
                   Fixed originY);
-
-// Two's-complement negation of the 32-bit value, as operands are negated before they are passed.
-inline Fixed Negate(Fixed value) {
-  return static_cast<Fixed>(0u - static_cast<uint32_t>(value));
-}

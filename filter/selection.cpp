@@ -1,15 +1,11 @@
 #include "filter/selection.h"
 
+#include "filter/wrapping_arithmetic.h"
 #include "framework/suite_table.h"
 
 namespace {
 
 constexpr Fixed kTwo = 0x20000;
-
-// Sums wrap as 32-bit two's complement instead of overflowing.
-int32_t WrappingSum(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "filter/rotation.h"
 #include "filter/rotation_params.h"
 #include "filter/selection.h"
+#include "filter/wrapping_arithmetic.h"
 #include "framework/suite_table.h"
 
 namespace {
@@ -14,10 +15,6 @@ constexpr Fixed kFocalFactor = 0x26666;  // 2.4
 constexpr Fixed kMinusFour = static_cast<Fixed>(0xFFFC0000);
 constexpr Fixed kDegreesPerTurn = 0x1680000;
 constexpr Fixed kMinusDegreesPerTurn = static_cast<Fixed>(0xFE980000);
-
-int32_t WrappingSum(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // What every point of a path shares, derived from the record once.
 struct PathFrame {
