@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "minihost/core/error.h"
 #include "minihost/svg/parallel_for.h"
@@ -26,27 +27,47 @@ void AppendDouble(std::string& out, double value, int decimals) {
   out.append(text);
 }
 
-// Appends digits / 10^decimals, without trailing zeros, written from the right.
-void AppendScaled(std::string& out, int64_t digits, int decimals) {
-  char buffer[32];
-  char* end = buffer + sizeof(buffer);
-  char* at = end;
-  uint64_t magnitude = digits < 0 ? static_cast<uint64_t>(-digits) : static_cast<uint64_t>(digits);
-  bool fractionWritten = false;
-  for (int place = 0; place < decimals; ++place) {
-    unsigned digit = static_cast<unsigned>(magnitude % 10);
-    magnitude /= 10;
-    if (digit == 0 && !fractionWritten) continue;  // trailing zero
-    *--at = static_cast<char>('0' + digit);
-    fractionWritten = true;
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The longest text WriteFiveDecimals writes: a sign, 20 digits, a point and 5 decimals.
+constexpr size_t kMaxDecimalText = 27;
+
+// Writes digits / 10^5 at `at`, without trailing zeros; returns the end.
+char* WriteFiveDecimals(char* at, int64_t digits) {
+  uint64_t magnitude = digits < 0 ? 0 - static_cast<uint64_t>(digits) : static_cast<uint64_t>(digits);
+  if (digits < 0) *at++ = '-';
+  uint64_t whole = magnitude / 100000;
+  auto fraction = static_cast<unsigned>(magnitude % 100000);
+  char wholeText[20];
+  char* start = wholeText + sizeof(wholeText);
+  while (whole >= 100) {
+    start -= 2;
+    std::memcpy(start, kDigitPairs + 2 * (whole % 100), 2);
+    whole /= 100;
   }
-  if (fractionWritten) *--at = '.';
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (digits < 0) *--at = '-';
-  out.append(at, static_cast<size_t>(end - at));
+  if (whole >= 10) {
+    start -= 2;
+    std::memcpy(start, kDigitPairs + 2 * whole, 2);
+  } else {
+    *--start = static_cast<char>('0' + whole);
+  }
+  size_t length = static_cast<size_t>(wholeText + sizeof(wholeText) - start);
+  std::memcpy(at, start, length);
+  at += length;
+  if (fraction == 0) return at;
+  // All five decimals go down, then the trailing zeros are taken back.
+  *at++ = '.';
+  *at = static_cast<char>('0' + fraction / 10000);
+  unsigned rest = fraction % 10000;
+  std::memcpy(at + 1, kDigitPairs + 2 * (rest / 100), 2);
+  std::memcpy(at + 3, kDigitPairs + 2 * (rest % 100), 2);
+  at += 5;
+  while (at[-1] == '0') --at;
+  return at;
 }
 
 double ReadBack(const std::string& text) {
@@ -72,9 +93,7 @@ class PointWriter {
 
   void Append(std::string& out, const FixedPoint& target) const {
     if (simple_) {
-      AppendUnits(out, target.h - offsetH_);
-      out += ' ';
-      AppendUnits(out, offsetV_ - target.v);
+      AppendSimple(out, target);
       return;
     }
     AppendSearched(out, target);
@@ -83,10 +102,20 @@ class PointWriter {
  private:
   // The value rounded to five decimals: within less than half a unit of
   // units / 65536, since 10^-5 / 2 < 1 / 65536 / 2, so it reads back exactly.
-  static void AppendUnits(std::string& out, int64_t units) {
+  static char* WriteUnits(char* at, int64_t units) {
     int64_t scaled = units * 100000;
     int64_t digits = scaled >= 0 ? (scaled + 32768) >> 16 : -((-scaled + 32768) >> 16);
-    AppendScaled(out, digits, 5);
+    return WriteFiveDecimals(at, digits);
+  }
+
+  // Both coordinates, written straight into the string's room.
+  void AppendSimple(std::string& out, const FixedPoint& target) const {
+    size_t size = out.size();
+    out.resize(size + 2 * kMaxDecimalText + 1);
+    char* at = WriteUnits(out.data() + size, target.h - offsetH_);
+    *at++ = ' ';
+    at = WriteUnits(at, offsetV_ - target.v);
+    out.resize(static_cast<size_t>(at - out.data()));
   }
 
   void AppendSearched(std::string& out, const FixedPoint& target) const {
@@ -145,6 +174,10 @@ bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& t
 std::string PathData(const SvgShape& shape, std::function<std::string()> where) {
   PointWriter points(shape.toPage, where);
   std::string data;
+  size_t segmentCount = 0;
+  for (const Art* path : shape.paths) segmentCount += path->segments().size();
+  // Room for the usual text, so that the string grows seldom.
+  data.reserve(segmentCount * 120 + 64);
   for (const Art* path : shape.paths) {
     const std::vector<PathSegment>& segments = path->segments();
     if (segments.empty()) continue;
