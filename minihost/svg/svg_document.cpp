@@ -48,11 +48,11 @@ std::optional<std::array<double, 4>> ViewBox(const pugi::xml_node& svg) {
 bool PageToFixed(double value, Fixed* fixed) {
   double scaled = value * 65536.0;
   if (!(scaled > -2147483648.5 && scaled < 2147483647.5)) return false;
-  // Halves away from zero; the fraction is exact to take.
-  double whole = std::trunc(scaled);
-  double rest = scaled - whole;
-  if (rest >= 0.5) whole += 1;
-  if (rest <= -0.5) whole -= 1;
+  // Halves away from zero; the fraction is exact to take. Without branches:
+  // with real coordinates the rounding direction is a coin toss.
+  auto whole = static_cast<int64_t>(scaled);
+  double rest = scaled - static_cast<double>(whole);
+  whole += static_cast<int64_t>(rest >= 0.5) - static_cast<int64_t>(rest <= -0.5);
   *fixed = static_cast<Fixed>(whole);
   return true;
 }
