@@ -14,59 +14,75 @@
 
 namespace minihost::cli {
 
-void WriteFileAtomically(const std::string& path, const std::function<void(const Appender&)>& produce) {
+namespace {
+constexpr size_t kBufferSize = 1 << 20;
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
   std::filesystem::path target(path);
   std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back(0);
-  int fd = mkstemp(name.data());
-  if (fd < 0) throw Error(path + ": cannot write the output: " + std::strerror(errno));
-  // Whatever goes wrong, the temporary file goes.
-  struct Temporary {
-    int fd;
-    const char* name;
-    bool kept = false;
-    ~Temporary() {
-      if (fd >= 0) close(fd);
-      if (!kept) unlink(name);
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) Fail("cannot write the output");
+  temporary_ = name.data();
+  buffer_.reserve(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!committed_ && !temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void OutputFile::Fail(const char* what) const { throw Error(path_ + ": " + what + ": " + std::strerror(errno)); }
+
+void OutputFile::Flush() {
+  const char* data = buffer_.data();
+  size_t left = buffer_.size();
+  while (left > 0) {
+    ssize_t written = write(fd_, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write the output");
     }
-  } temporary{fd, name.data()};
-  auto fail = [&](const char* what) { throw Error(path + ": " + what + ": " + std::strerror(errno)); };
-  std::string buffer;
-  buffer.reserve(1 << 20);
-  auto flush = [&]() {
-    const char* data = buffer.data();
-    size_t left = buffer.size();
-    while (left > 0) {
-      ssize_t written = write(fd, data, left);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        fail("cannot write the output");
-      }
-      data += written;
-      left -= static_cast<size_t>(written);
-    }
-    buffer.clear();
-  };
-  produce([&](std::string_view piece) {
-    if (buffer.size() + piece.size() > buffer.capacity()) flush();
-    if (piece.size() >= buffer.capacity()) {
-      buffer.assign(piece);
-      flush();
-    } else {
-      buffer.append(piece);
-    }
-  });
-  flush();
-  // The file is created private; give it the permissions a new file would have.
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  buffer_.clear();
+}
+
+void OutputFile::Append(std::string_view piece) {
+  if (buffer_.size() + piece.size() > kBufferSize) Flush();
+  if (piece.size() >= kBufferSize) {
+    buffer_.assign(piece);
+    Flush();
+  } else {
+    buffer_.append(piece);
+  }
+}
+
+void OutputFile::Restart() {
+  buffer_.clear();
+  if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) Fail("cannot write the output");
+}
+
+void OutputFile::Commit() {
+  Flush();
   mode_t mask = umask(0);
   umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) fail("cannot set the output's permissions");
-  temporary.fd = -1;
-  if (close(fd) != 0) fail("cannot write the output");
-  if (std::rename(name.data(), path.c_str()) != 0) fail("cannot write the output");
-  temporary.kept = true;
+  if (fchmod(fd_, 0666 & ~mask) != 0) Fail("cannot set the output's permissions");
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) Fail("cannot write the output");
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) Fail("cannot write the output");
+  committed_ = true;
+}
+
+void WriteFileAtomically(const std::string& path, const std::function<void(const Appender&)>& produce) {
+  OutputFile file(path);
+  produce([&file](std::string_view piece) { file.Append(piece); });
+  file.Commit();
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view contents) {

@@ -8,6 +8,34 @@
 
 namespace minihost::cli {
 
+// A file being written under a temporary name in the target's directory. Until
+// Commit the target stays as it was; if the object goes without Commit, the
+// temporary file goes too. Every failure throws Error naming the target.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& path);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Any thread may append, one at a time.
+  void Append(std::string_view piece);
+  // Empties the file, to write it again from the start.
+  void Restart();
+  // Gives the file the permissions a new file would have and renames it into place.
+  void Commit();
+
+ private:
+  void Flush();
+  [[noreturn]] void Fail(const char* what) const;
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool committed_ = false;
+  std::string buffer_;
+};
+
 // Hands `produce` a function that appends to the file; throws Error naming
 // `path` when the file cannot be written (or `produce` throws, which it passes on).
 using Appender = std::function<void(std::string_view)>;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
@@ -12,6 +14,7 @@
 #include "minihost/core/error.h"
 #include "minihost/core/host.h"
 #include "minihost/render/document_renderer.h"
+#include "minihost/svg/concurrent_writer.h"
 #include "minihost/svg/svg_document.h"
 #include "resources/resource_ids.h"
 
@@ -74,6 +77,11 @@ int RunRotate(const RotateOptions& options) {
   timer.Step("read");
   host.user().KeepReports(false);
 
+  // The output is opened before the filter runs, so that it can be written
+  // while the filter works, shapes it has finished first.
+  OutputFile output(options.output);
+  auto append = [&output](std::string_view piece) { output.Append(piece); };
+
   HostError result = host.Startup();
   if (result != 0) return ReportFailure(host, 0, result, "the plug-in could not start");
   FilterHandle filter = host.filterHandle(0);
@@ -84,10 +92,12 @@ int RunRotate(const RotateOptions& options) {
                               UserAction::TypeInto(kPerspectiveItem, options.perspective), UserAction::Press(kOKItem)},
                              kParametersDialogId);
   result = host.GetParameters(filter);
+  std::optional<svg::ConcurrentWriter> writer;
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
     host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
     timer.Step("dialog");
+    writer.emplace(*drawing, host.document(), append);
     result = host.Go(filter);
     timer.Step("go");
     host.user().SetReportListener(nullptr);
@@ -97,7 +107,11 @@ int RunRotate(const RotateOptions& options) {
   if (status != 0) return status;
 
   // Every point is checked to read back exactly as it is written.
-  WriteFileAtomically(options.output, [&](const Appender& append) { drawing->WriteWithChanges(append); });
+  if (!writer->Finish()) {
+    output.Restart();
+    drawing->WriteWithChanges(append);
+  }
+  output.Commit();
   timer.Step("write");
   if (!options.png.empty()) render::RenderBeforeAndAfter(*drawing, options.png);
   if (!options.quiet) {

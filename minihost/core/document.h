@@ -83,13 +83,38 @@ class Art {
 // A straight segment: both direction points on the anchor.
 PathSegment StraightSegment(Fixed h, Fixed v, int32_t hostData = 0);
 
+// Told, on the thread running the plug-in, before the host writes into a
+// path's segments, whenever the path differs from the one last written.
+class PathChangeListener {
+ public:
+  virtual void BeforeChanging(Art& path) = 0;
+
+ protected:
+  ~PathChangeListener() = default;
+};
+
 class Document {
  public:
   Document() : root_(ArtType::Group, nullptr) {}
 
   Art& root() { return root_; }
   const Art& root() const { return root_; }
-  void Clear() { root_ = Art(ArtType::Group, nullptr); }
+  void Clear() {
+    root_ = Art(ArtType::Group, nullptr);
+    lastChanged_ = nullptr;
+  }
+
+  // At most one listener; null for none.
+  void SetChangeListener(PathChangeListener* listener) {
+    listener_ = listener;
+    lastChanged_ = nullptr;
+  }
+  // The Path suite calls this before it writes into a path's segments.
+  void BeforeChanging(Art& path) {
+    if (&path == lastChanged_) return;
+    lastChanged_ = &path;
+    if (listener_ != nullptr) listener_->BeforeChanging(path);
+  }
 
   // Building documents: paths and groups at the end of `parent` (the root by default).
   Art& AddGroup(Art* parent = nullptr, ArtType type = ArtType::Group);
@@ -106,6 +131,8 @@ class Document {
 
  private:
   Art root_;
+  PathChangeListener* listener_ = nullptr;
+  const Art* lastChanged_ = nullptr;  // compared only, never followed
 };
 
 // The tight bounds of a path's drawn curve, (left, top, right, bottom) with

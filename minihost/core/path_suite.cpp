@@ -43,12 +43,14 @@ static HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t coun
 }
 
 static HostError HOST_API SetSegments(ArtHandle art, int32_t first, int32_t count, const PathSegment* in) {
-  if (HostError refused = Host::Current().calls().Enter(Op::PathSetSegments)) return refused;
+  Host& host = Host::Current();
+  if (HostError refused = host.calls().Enter(Op::PathSetSegments)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
   if (!InRange(*segments, first, count)) return kSegmentRangeError;
   Art* path = Art::FromHandle(art);
   if (path->LockedInDocument()) return kLockedArtError;
+  host.document().BeforeChanging(*path);
   path->MarkWritten();
   if (count == 1) {
     (*segments)[static_cast<size_t>(first)] = *in;

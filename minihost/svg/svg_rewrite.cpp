@@ -7,6 +7,7 @@
 #include "minihost/svg/parallel_for.h"
 #include "minihost/svg/shape_geometry.h"
 #include "minihost/svg/svg_document.h"
+#include "minihost/svg/svg_rewrite.h"
 #include "minihost/svg/xml_text.h"
 
 namespace minihost::svg {
@@ -201,65 +202,97 @@ std::string PathData(const SvgShape& shape, std::function<std::string()> where) 
   return data;
 }
 
+bool IsChanged(const SvgShape& shape) {
+  for (const Art* path : shape.paths) {
+    if (path->written()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void SvgDocument::WriteWithChanges(const std::function<void(std::string_view)>& sink) const {
-  std::string_view text(original_);
-  size_t at = 0;
-  auto copyUpTo = [&](size_t offset) {
-    sink(text.substr(at, offset - at));
-    at = offset;
-  };
-  // Shapes are in document order and none holds another, so the edits come in
-  // order. Their path data is written on every core, a batch at a time.
-  std::vector<const SvgShape*> changed = ChangedShapes();
-  constexpr size_t kBatch = 512;
-  std::vector<std::string> written(std::min(changed.size(), kBatch));
-  for (size_t index = 0; index < changed.size(); ++index) {
-    if (index % kBatch == 0) {
-      size_t count = std::min(kBatch, changed.size() - index);
-      ParallelFor(count, [&](size_t i) {
-        const SvgShape& shape = *changed[index + i];
-        written[i] = PathData(shape, [&]() { return name_ + ": " + LabelOf(shape); });
-      });
-    }
-    const SvgShape* shape = changed[index];
-    std::string data = std::move(written[index % kBatch]);
-    StartTagText tag = ScanStartTag(text, shape->tagOffset);
-    if (shape->kind == ShapeKind::Path) {
-      for (const AttributeText& attribute : tag.attributes) {
-        if (text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == "d") {
-          copyUpTo(attribute.valueBegin);
-          sink(data);
-          at = attribute.valueEnd;
-        }
-      }
+ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
+    : svg_(svg), sink_(std::move(sink)), text_(svg.text()) {}
+
+void ChangeWriter::CopyUpTo(size_t offset) {
+  sink_(text_.substr(at_, offset - at_));
+  at_ = offset;
+}
+
+std::string ChangeWriter::Format(const SvgShape& shape) const {
+  return PathData(shape, [&]() { return svg_.name() + ": " + svg_.LabelOf(shape); });
+}
+
+void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) {
+  const std::vector<SvgShape>& shapes = svg_.shapes();
+  end = std::min(end, shapes.size());
+  while (next_ < end) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
+    if (!allCores) {
+      const SvgShape& shape = shapes[next_];
+      if (IsChanged(shape)) Edit(shape, Format(shape));
+      ++next_;
       continue;
     }
-    // A basic shape becomes a path with the same attributes but those of its geometry.
-    std::string_view name = text.substr(tag.begin + 1, tag.nameEnd - tag.begin - 1);
-    size_t colon = name.find(':');
-    std::string pathName = std::string(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1)) + "path";
-    std::string start = "<" + pathName;
-    for (const AttributeText& attribute : tag.attributes) {
-      // Its geometry, and any path data it carried, give way to the new path data.
-      std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-      if (IsGeometryAttribute(attributeName) || attributeName == "d") continue;
-      start.append(text.substr(attribute.begin, attribute.end - attribute.begin));
+    // The next batch of changed shapes is written on every core, then spliced in order.
+    constexpr size_t kBatch = 512;
+    std::vector<const SvgShape*> batch;
+    size_t after = next_;
+    for (; after < end && batch.size() < kBatch; ++after) {
+      if (IsChanged(shapes[after])) batch.push_back(&shapes[after]);
     }
-    start += " d=\"" + data + "\"";
-    start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));
-    copyUpTo(tag.begin);
-    sink(start);
-    at = tag.end;
-    if (!tag.selfClosing) {
-      size_t endTag = FindEndTag(text, tag);
-      copyUpTo(endTag + 2);
-      sink(pathName);
-      at = endTag + 2 + name.size();
-    }
+    std::vector<std::string> written(batch.size());
+    ParallelFor(batch.size(), [&](size_t i) { written[i] = Format(*batch[i]); });
+    for (size_t i = 0; i < batch.size(); ++i) Edit(*batch[i], written[i]);
+    next_ = after;
   }
-  copyUpTo(text.size());
+}
+
+void ChangeWriter::Finish() { CopyUpTo(text_.size()); }
+
+// Shapes are in document order and none holds another, so the edits come in order.
+void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
+  std::string_view text = text_;
+  StartTagText tag = ScanStartTag(text, shape.tagOffset);
+  if (shape.kind == ShapeKind::Path) {
+    for (const AttributeText& attribute : tag.attributes) {
+      if (text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == "d") {
+        CopyUpTo(attribute.valueBegin);
+        sink_(data);
+        at_ = attribute.valueEnd;
+      }
+    }
+    return;
+  }
+  // A basic shape becomes a path with the same attributes but those of its geometry.
+  std::string_view name = text.substr(tag.begin + 1, tag.nameEnd - tag.begin - 1);
+  size_t colon = name.find(':');
+  std::string pathName =
+      std::string(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1)) + "path";
+  std::string start = "<" + pathName;
+  for (const AttributeText& attribute : tag.attributes) {
+    // Its geometry, and any path data it carried, give way to the new path data.
+    std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+    if (IsGeometryAttribute(attributeName) || attributeName == "d") continue;
+    start.append(text.substr(attribute.begin, attribute.end - attribute.begin));
+  }
+  start += " d=\"" + data + "\"";
+  start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));
+  CopyUpTo(tag.begin);
+  sink_(start);
+  at_ = tag.end;
+  if (!tag.selfClosing) {
+    size_t endTag = FindEndTag(text, tag);
+    CopyUpTo(endTag + 2);
+    sink_(pathName);
+    at_ = endTag + 2 + name.size();
+  }
+}
+
+void SvgDocument::WriteWithChanges(const std::function<void(std::string_view)>& sink) const {
+  ChangeWriter writer(*this, sink);
+  writer.WriteUpTo(shapes_.size(), true);
+  writer.Finish();
 }
 
 std::string SvgDocument::TextWithChanges() const {

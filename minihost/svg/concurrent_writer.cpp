@@ -1,0 +1,79 @@
+#include "minihost/svg/concurrent_writer.h"
+
+namespace minihost::svg {
+
+ConcurrentWriter::ConcurrentWriter(const SvgDocument& svg, Document& document, TextSink sink)
+    : svg_(svg), document_(document), writer_(svg, std::move(sink)) {
+  document_.SetChangeListener(this);
+  thread_ = std::thread([this]() { Run(); });
+}
+
+ConcurrentWriter::~ConcurrentWriter() {
+  Stop();
+  document_.SetChangeListener(nullptr);
+}
+
+void ConcurrentWriter::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ConcurrentWriter::BeforeChanging(Art& path) {
+  size_t shape = path.sourceIndex;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (abandoned_) return;
+  if (shape >= frontier_) {
+    if (shape > frontier_) {
+      frontier_ = shape;
+      lock.unlock();
+      wake_.notify_all();
+    }
+    return;
+  }
+  // Back to a shape that may be out already: the stream is given up, and the
+  // path waits until the thread has let go of the shapes it was reading.
+  abandoned_ = true;
+  stop_ = true;
+  wake_.notify_all();
+  wake_.wait(lock, [this]() { return !busy_; });
+}
+
+void ConcurrentWriter::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this]() { return stop_ || frontier_ > writer_.next(); });
+    if (stop_) break;
+    size_t end = frontier_;
+    busy_ = true;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      writer_.WriteUpTo(end, false, &stop_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    busy_ = false;
+    wake_.notify_all();
+    if (failure) {
+      failure_ = failure;
+      break;
+    }
+  }
+}
+
+bool ConcurrentWriter::Finish() {
+  Stop();
+  document_.SetChangeListener(nullptr);
+  if (abandoned_) return false;
+  if (failure_) std::rethrow_exception(failure_);
+  writer_.WriteUpTo(svg_.shapes().size(), true);
+  writer_.Finish();
+  return true;
+}
+
+}  // namespace minihost::svg
