@@ -2,6 +2,12 @@
 
 namespace minihost::svg {
 
+namespace {
+// The thread is woken for this many finished shapes at a time: a wake-up is a
+// system call on the filter's thread, too dear to make for every path.
+constexpr size_t kShapesPerWake = 16;
+}  // namespace
+
 ConcurrentWriter::ConcurrentWriter(const SvgDocument& svg, Document& document, TextSink sink)
     : svg_(svg), document_(document), writer_(svg, std::move(sink)) {
   document_.SetChangeListener(this);
@@ -28,9 +34,10 @@ void ConcurrentWriter::BeforeChanging(Art& path) {
   if (abandoned_) return;
   if (shape >= frontier_) {
     if (shape > frontier_) {
+      bool wake = frontier_ < wakeAt_ && shape >= wakeAt_;
       frontier_ = shape;
       lock.unlock();
-      wake_.notify_all();
+      if (wake) wake_.notify_all();
     }
     return;
   }
@@ -45,7 +52,8 @@ void ConcurrentWriter::BeforeChanging(Art& path) {
 void ConcurrentWriter::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
-    wake_.wait(lock, [this]() { return stop_ || frontier_ > writer_.next(); });
+    wakeAt_ = writer_.next() + kShapesPerWake;
+    wake_.wait(lock, [this]() { return stop_ || frontier_ >= wakeAt_; });
     if (stop_) break;
     size_t end = frontier_;
     busy_ = true;

@@ -40,6 +40,7 @@ class ConcurrentWriter final : public PathChangeListener {
   std::mutex mutex_;
   std::condition_variable wake_;
   size_t frontier_ = 0;  // the shape being changed; those before it are final
+  size_t wakeAt_ = 0;    // the frontier at which the waiting thread has enough to do
   bool busy_ = false;    // the thread is reading shapes
   bool abandoned_ = false;
   std::atomic<bool> stop_{false};
