@@ -16,6 +16,7 @@ namespace minihost::cli {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 20;
+constexpr uint64_t kWritebackStep = 8 << 20;
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
@@ -48,8 +49,17 @@ void OutputFile::Flush() {
     }
     data += written;
     left -= static_cast<size_t>(written);
+    written_ += static_cast<uint64_t>(written);
   }
   buffer_.clear();
+#ifdef __linux__
+  // The disk starts on what is written while the rest is being made: a file
+  // system that flushes a file renamed over another then finds little left.
+  if (written_ - started_ >= kWritebackStep) {
+    sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
+  }
+#endif
 }
 
 void OutputFile::Append(std::string_view piece) {
@@ -64,6 +74,7 @@ void OutputFile::Append(std::string_view piece) {
 
 void OutputFile::Restart() {
   buffer_.clear();
+  written_ = started_ = 0;
   if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) Fail("cannot write the output");
 }
 

@@ -2,6 +2,7 @@
 // file beside the target, renamed into place once complete.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class OutputFile {
   int fd_ = -1;
   bool committed_ = false;
   std::string buffer_;
+  uint64_t written_ = 0;  // bytes in the file
+  uint64_t started_ = 0;  // bytes the disk has been asked to take
 };
 
 // Hands `produce` a function that appends to the file; throws Error naming
