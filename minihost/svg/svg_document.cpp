@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <unordered_set>
@@ -59,33 +58,32 @@ bool PageToFixed(double value, Fixed* fixed) {
 
 std::unique_ptr<SvgDocument> SvgDocument::Read(const std::string& path, Document& document,
                                                const ReadOptions& options) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Error(path + ": cannot open the file");
-  std::streamoff size = in.tellg();
-  if (size < 0) throw Error(path + ": cannot read the file");
-  std::string text(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) throw Error(path + ": cannot read the file");
-  return ReadText(std::move(text), path, document, options);
+  return ReadFileText(FileText::Read(path), path, document, options);
 }
 
-std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string text, const std::string& name,
+std::unique_ptr<SvgDocument> SvgDocument::ReadText(std::string_view text, const std::string& name,
                                                    Document& document, const ReadOptions& options) {
+  return ReadFileText(FileText(text), name, document, options);
+}
+
+std::unique_ptr<SvgDocument> SvgDocument::ReadFileText(FileText text, const std::string& name, Document& document,
+                                                       const ReadOptions& options) {
   std::unique_ptr<SvgDocument> svg(new SvgDocument());
   svg->name_ = name;
   svg->original_ = std::move(text);
-  const std::string& original = svg->original_;
+  std::string_view original = svg->original_.view();
   if (original.empty()) throw Error(name + ": not an SVG document (the file is empty)");
   if (original.size() >= 2 && ((original[0] == '\xFF' && original[1] == '\xFE') ||
                                (original[0] == '\xFE' && original[1] == '\xFF'))) {
     throw Error(name + ": UTF-16 text is not supported; save the drawing as UTF-8");
   }
-  if (original.find('\0') != std::string::npos) throw Error(name + ": not an SVG document (binary data)");
   // The tree lives only while the file is read; writing works on the text itself.
-  std::vector<char> buffer(original.begin(), original.end());
+  bool holdsZero = false;
+  std::unique_ptr<char[]> buffer = svg->original_.Copy(&holdsZero);
+  if (holdsZero) throw Error(name + ": not an SVG document (binary data)");
   pugi::xml_document xml;
   pugi::xml_parse_result parsed =
-      xml.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_full, pugi::encoding_utf8);
+      xml.load_buffer_inplace(buffer.get(), original.size(), pugi::parse_full, pugi::encoding_utf8);
   if (!parsed) {
     size_t offset = static_cast<size_t>(parsed.offset);
     size_t line = 1 + static_cast<size_t>(std::count(original.begin(), original.begin() + std::min(offset, original.size()), '\n'));
@@ -334,8 +332,9 @@ size_t SvgDocument::LineOf(size_t offset) const {
   // Counted once, when a message first needs a line; threads may ask together.
   std::call_once(linesCounted_, [this]() {
     lineStarts_.push_back(0);
-    for (size_t i = 0; i < original_.size(); ++i) {
-      if (original_[i] == '\n') lineStarts_.push_back(i + 1);
+    std::string_view text = original_.view();
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') lineStarts_.push_back(i + 1);
     }
   });
   return static_cast<size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());

@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "minihost/core/document.h"
+#include "minihost/svg/file_text.h"
 #include "minihost/svg/svg_style.h"
 
 namespace minihost::svg {
@@ -42,11 +43,11 @@ class SvgDocument {
   // element) when it is no SVG, malformed, or holds what the host cannot.
   static std::unique_ptr<SvgDocument> Read(const std::string& path, Document& document,
                                            const ReadOptions& options = {});
-  static std::unique_ptr<SvgDocument> ReadText(std::string text, const std::string& name,
+  static std::unique_ptr<SvgDocument> ReadText(std::string_view text, const std::string& name,
                                                Document& document, const ReadOptions& options = {});
 
   const std::string& name() const { return name_; }
-  const std::string& text() const { return original_; }
+  std::string_view text() const { return original_.view(); }
   std::vector<SvgShape>& shapes() { return shapes_; }
   const std::vector<SvgShape>& shapes() const { return shapes_; }
   double pageWidth() const { return pageWidth_; }
@@ -64,6 +65,8 @@ class SvgDocument {
 
  private:
   SvgDocument() = default;
+  static std::unique_ptr<SvgDocument> ReadFileText(FileText text, const std::string& name, Document& document,
+                                                   const ReadOptions& options);
   void Walk(const pugi::xml_node& parent, Art& into, const Geom::Affine& toPage, bool hidden, int depth,
             Document& document);
   void AddShape(const pugi::xml_node& element, ShapeKind kind, Art& into, const Geom::Affine& toPage,
@@ -91,7 +94,7 @@ class SvgDocument {
   std::vector<pugi::xml_node> nodes_;  // each shape's element, while the file is being read
 
   std::string name_;
-  std::string original_;
+  FileText original_;
   std::string svgPrefix_;
   double pageWidth_ = 0;
   double pageHeight_ = 0;
