@@ -27,15 +27,16 @@ inline Fixed FixedMul(Fixed a, Fixed b) {
 }
 
 // round(a·65536 / b), halves away from zero; a zero divisor gives the extreme of a's sign.
+// Worked on magnitudes: an unsigned division is markedly quicker than a signed one.
 inline Fixed FixedDiv(Fixed a, Fixed b) {
   if (b == 0) return a >= 0 ? INT32_MAX : INT32_MIN;
-  int64_t numerator = static_cast<int64_t>(a) * 65536;
-  int64_t quotient = numerator / b;
-  int64_t remainder = numerator % b;
-  uint64_t twiceRemainder = 2 * static_cast<uint64_t>(remainder < 0 ? -remainder : remainder);
+  uint64_t numerator = static_cast<uint64_t>(a < 0 ? -static_cast<int64_t>(a) : a) << 16;
   uint64_t divisor = static_cast<uint64_t>(b < 0 ? -static_cast<int64_t>(b) : b);
-  if (twiceRemainder >= divisor) quotient += ((numerator < 0) != (b < 0)) ? -1 : 1;
-  return Saturate(quotient);
+  uint64_t quotient = numerator / divisor;
+  uint64_t remainder = numerator % divisor;
+  quotient += 2 * remainder >= divisor ? 1 : 0;
+  auto magnitude = static_cast<int64_t>(quotient);  // below 2^48
+  return Saturate((a < 0) != (b < 0) ? -magnitude : magnitude);
 }
 
 // The Fract nearest to sin(x / 65536) · 2^30 and likewise for the cosine.

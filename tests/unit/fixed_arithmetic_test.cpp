@@ -57,6 +57,29 @@ TEST(FixedArithmeticTest, DivideRoundsHalvesAwayFromZeroAndSaturates) {
   for (const Case& c : cases) EXPECT_EQ(FixedDiv(c.a, c.b), c.quotient) << c.a << " / " << c.b;
 }
 
+// The definition in signed 64-bit steps, against the host's faster division on magnitudes.
+TEST(FixedArithmeticTest, DivideFollowsTheSignedDefinitionOverRandomInputs) {
+  auto reference = [](Fixed a, Fixed b) -> Fixed {
+    int64_t numerator = static_cast<int64_t>(a) * 65536;
+    int64_t quotient = numerator / b;
+    int64_t remainder = numerator % b;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= (b < 0 ? -static_cast<int64_t>(b) : b)) {
+      quotient += (numerator < 0) != (b < 0) ? -1 : 1;
+    }
+    return quotient > INT_MAX ? INT_MAX : (quotient < INT_MIN ? INT_MIN : static_cast<Fixed>(quotient));
+  };
+  std::mt19937 random(8);
+  for (int i = 0; i < 2000000; ++i) {
+    auto a = static_cast<Fixed>(random());
+    auto b = static_cast<Fixed>(random());
+    // Small divisors and exact halves too, where the rounding decides.
+    if (i % 4 == 1) b >>= 16;
+    if (i % 4 == 2) a = static_cast<Fixed>((static_cast<int64_t>(b) * (a % 1000) + b / 2) / 65536);
+    if (b == 0) continue;
+    ASSERT_EQ(FixedDiv(a, b), reference(a, b)) << a << " / " << b;
+  }
+}
+
 // The rule: the Fract nearest to sin(x / 65536) · 2^30 as double precision gives it.
 Fract RuleSin(Fixed x) { return static_cast<Fract>(std::round(std::sin(x / 65536.0) * 1073741824.0)); }
 Fract RuleCos(Fixed x) { return static_cast<Fract>(std::round(std::cos(x / 65536.0) * 1073741824.0)); }
