@@ -6,20 +6,11 @@ namespace {
 #define MINIHOST_OP_NAME(name, refusable) #name,
 const char* const kOpNames[] = {MINIHOST_OPERATIONS(MINIHOST_OP_NAME)};
 #undef MINIHOST_OP_NAME
-#define MINIHOST_OP_REFUSABLE(name, refusable) refusable,
-const bool kOpRefusable[] = {MINIHOST_OPERATIONS(MINIHOST_OP_REFUSABLE)};
-#undef MINIHOST_OP_REFUSABLE
 }  // namespace
 
 const char* OpName(Op op) { return kOpNames[static_cast<int>(op)]; }
-bool IsRefusable(Op op) { return kOpRefusable[static_cast<int>(op)]; }
 
-HostError HostCalls::Enter(Op op) {
-  uint64_t nthOfOp = ++counts_[static_cast<int>(op)];
-  if (observer_) observer_(op);
-  if (!IsRefusable(op)) return 0;
-  uint64_t nthOfAny = ++refusableCalls_;
-  if (!plan_.active) return 0;
+HostError HostCalls::Refusal(Op op, uint64_t nthOfOp, uint64_t nthOfAny) {
   bool hit = plan_.anyOp ? nthOfAny == plan_.nth : (op == plan_.op && nthOfOp == plan_.nth);
   if (!hit) return 0;
   plan_.active = false;

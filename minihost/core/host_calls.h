@@ -42,12 +42,24 @@ enum class Op : int {
 constexpr int kOpCount = static_cast<int>(Op::Count);
 
 const char* OpName(Op op);
-bool IsRefusable(Op op);
+
+#define MINIHOST_OP_REFUSABLE(name, refusable) refusable,
+inline constexpr bool kOpRefusable[] = {MINIHOST_OPERATIONS(MINIHOST_OP_REFUSABLE)};
+#undef MINIHOST_OP_REFUSABLE
+constexpr bool IsRefusable(Op op) { return kOpRefusable[static_cast<int>(op)]; }
 
 class HostCalls {
  public:
   // Counts the call; returns the code to refuse it with, or 0 to serve it.
-  HostError Enter(Op op);
+  // Inline: the Path suite enters for every segment.
+  HostError Enter(Op op) {
+    uint64_t nthOfOp = ++counts_[static_cast<int>(op)];
+    if (observer_) observer_(op);
+    if (!IsRefusable(op)) return 0;
+    uint64_t nthOfAny = ++refusableCalls_;
+    if (!plan_.active) return 0;
+    return Refusal(op, nthOfOp, nthOfAny);
+  }
 
   uint64_t count(Op op) const { return counts_[static_cast<int>(op)]; }
   // Calls of refusable operations so far: the numbering that RefuseNthCall uses.
@@ -66,6 +78,8 @@ class HostCalls {
   void SetObserver(std::function<void(Op)> observer) { observer_ = std::move(observer); }
 
  private:
+  HostError Refusal(Op op, uint64_t nthOfOp, uint64_t nthOfAny);
+
   struct Plan {
     bool active = false;
     bool anyOp = false;
