@@ -105,12 +105,17 @@ void BM_InlineLoop(benchmark::State& state) {
       return;
     }
   }
+  // The same work as the Go run: the selection's bounds, then every point.
+  std::vector<Art*> workPaths;
+  for (auto& path : work) workPaths.push_back(&reference.host.document().AddPath(path, true));
   for (auto _ : state) {
     state.PauseTiming();
-    work = drawing;
+    for (size_t i = 0; i < workPaths.size(); ++i) workPaths[i]->segments() = drawing[i];
     state.ResumeTiming();
-    for (auto& path : work) vantrel_bench::InlineTransform(path, frame);
-    benchmark::DoNotOptimize(work.data());
+    vantrel_bench::InlineFrame workFrame = vantrel_bench::MakeInlineFrame(
+        DrawingBounds(workPaths), kAngles[0], kAngles[1], kAngles[2], kPerspective);
+    for (Art* path : workPaths) vantrel_bench::InlineTransform(path->segments(), workFrame);
+    benchmark::DoNotOptimize(workPaths.data());
   }
   SetSegmentCounter(state, state.range(0));
 }
