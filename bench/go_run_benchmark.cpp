@@ -2,6 +2,7 @@
 // plain inline loop that computes the same words; prints their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,30 +124,57 @@ void BM_InlineLoop(benchmark::State& state) {
 BENCHMARK(BM_GoRunThroughSuites)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InlineLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's CPU time so that the ratios of one run can be printed; CPU
-// time rather than wall time, so that other work on the machine does not tilt them.
+// Keeps each repetition's CPU time so that the ratios of one run can be
+// printed from the medians; CPU time rather than wall time, so that other work
+// on the machine does not tilt them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
     for (const char* size : {"100000", "1000000"}) {
-      auto suites = times_.find(std::string("BM_GoRunThroughSuites/") + size);
-      auto inlined = times_.find(std::string("BM_InlineLoop/") + size);
-      if (suites == times_.end() || inlined == times_.end() || inlined->second <= 0) continue;
-      std::printf("Go run / inline loop at %s segments: %.2f\n", size, suites->second / inlined->second);
+      double suites = Median(std::string("BM_GoRunThroughSuites/") + size);
+      double inlined = Median(std::string("BM_InlineLoop/") + size);
+      if (suites <= 0 || inlined <= 0) continue;
+      std::printf("Go run / inline loop at %s segments: %.2f\n", size, suites / inlined);
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  double Median(const std::string& name) const {
+    if (auto given = medians_.find(name); given != medians_.end()) return given->second;
+    auto found = times_.find(name);
+    if (found == times_.end() || found->second.empty()) return 0;
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+  }
+
+  std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Five repetitions unless asked otherwise: one is at the mercy of the machine.
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitionsGiven = std::any_of(args.begin(), args.end(), [](const char* arg) {
+    return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
+  });
+  static char kRepetitions[] = "--benchmark_repetitions=5";
+  if (!repetitionsGiven) args.push_back(kRepetitions);
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
