@@ -38,15 +38,3 @@ void RotatePoint(Fixed* x, Fixed* y, Fixed* z, Fixed ax, Fixed ay, Fixed az) {
   RotatePoint(x, y, z, MakeRotation(ax, ay, az));
 }
 
-void ProjectPoint(Fixed* x, Fixed* y, Fixed* z, Fixed depthShift, Fixed focal, Fixed originX,
-                  Fixed originY) {
-  const FixedMathSuite& m = *sFixedMath;
-  *z = m.fixedAdd(*z, depthShift);
-  if (*z == 0) {
-    *x = originX;
-    *y = originY;
-    return;
-  }
-  *x = m.fixedAdd(originX, m.fixedDiv(m.fixedMul(*x, focal), *z));
-  *y = m.fixedAdd(originY, m.fixedDiv(m.fixedMul(*y, focal), *z));
-}

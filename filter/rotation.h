@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filter/wrapping_arithmetic.h"
+#include "framework/suite_table.h"
 #include "host/host_types.h"
 
 // Cosine and sine of an angle in turns (1.0 is a full turn), as Fixed.
@@ -21,6 +22,18 @@ void RotatePoint(Fixed* x, Fixed* y, Fixed* z, const Rotation& rotation);
 void RotatePoint(Fixed* x, Fixed* y, Fixed* z, Fixed ax, Fixed ay, Fixed az);
 
 // Shifts the depth and projects (x, y) from it onto the plane around the origin;
-// a shifted depth of exactly 0 lands on the origin without dividing.
-void ProjectPoint(Fixed* x, Fixed* y, Fixed* z, Fixed depthShift, Fixed focal, Fixed originX,
-                  Fixed originY);
+// a shifted depth of exactly 0 lands on the origin without dividing. Inline:
+// every point of every path goes through it.
+inline void ProjectPoint(Fixed* x, Fixed* y, Fixed* z, Fixed depthShift, Fixed focal, Fixed originX,
+                         Fixed originY) {
+  const FixedMathSuite& m = *sFixedMath;
+  *z = m.fixedAdd(*z, depthShift);
+  if (*z == 0) {
+    *x = originX;
+    *y = originY;
+    return;
+  }
+  *x = m.fixedAdd(originX, m.fixedDiv(m.fixedMul(*x, focal), *z));
+  *y = m.fixedAdd(originY, m.fixedDiv(m.fixedMul(*y, focal), *z));
+}
+
