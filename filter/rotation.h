@@ -18,7 +18,18 @@ struct Rotation {
 Rotation MakeRotation(Fixed ax, Fixed ay, Fixed az);
 
 // Rotates about X, then Y, then Z: the new point is Rz · Ry · Rx applied to the old.
-void RotatePoint(Fixed* x, Fixed* y, Fixed* z, const Rotation& rotation);
+// Always inline: every point goes through it, and inline its coordinates stay
+// in registers between the suite calls instead of going through memory.
+[[gnu::always_inline]] inline void RotatePoint(Fixed* x, Fixed* y, Fixed* z, const Rotation& r) {
+  const FixedMathSuite& m = *sFixedMath;
+  Fixed y1 = m.fixedAdd(m.fixedMul(r.cosX, *y), Negate(m.fixedMul(r.sinX, *z)));
+  Fixed z1 = m.fixedAdd(m.fixedMul(r.sinX, *y), m.fixedMul(r.cosX, *z));
+  Fixed x1 = m.fixedAdd(m.fixedMul(r.cosY, *x), m.fixedMul(r.sinY, z1));
+  *z = m.fixedAdd(m.fixedMul(r.cosY, z1), Negate(m.fixedMul(r.sinY, *x)));
+  *x = m.fixedAdd(m.fixedMul(r.cosZ, x1), Negate(m.fixedMul(r.sinZ, y1)));
+  *y = m.fixedAdd(m.fixedMul(r.sinZ, x1), m.fixedMul(r.cosZ, y1));
+}
+
 void RotatePoint(Fixed* x, Fixed* y, Fixed* z, Fixed ax, Fixed ay, Fixed az);
 
 // Shifts the depth and projects (x, y) from it onto the plane around the origin;
