@@ -1,12 +1,13 @@
 // The Go run inside minihost (plug-in and host suites, no files) next to a
-// plain inline loop that computes the same words; prints their ratio.
+// plain inline loop that does the same work and computes the same words;
+// prints the time per segment of each and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -73,108 +74,85 @@ FixedRect DrawingBounds(const std::vector<Art*>& paths) {
   return bounds;
 }
 
-void SetSegmentCounter(benchmark::State& state, int64_t segments) {
-  // Seconds per segment, shown with an SI prefix (n for nanoseconds).
-  state.counters["per_segment"] = benchmark::Counter(
-      static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void BM_GoRunThroughSuites(benchmark::State& state) {
-  Session session(static_cast<int>(state.range(0)));
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Both side by side, one after the other in every iteration, so that whatever
+// else the machine does falls on both alike: the ratio is the median of the
+// iterations' ratios. Thread CPU time.
+void BM_SideBySide(benchmark::State& state) {
+  const int segments = static_cast<int>(state.range(0));
+  Session session(segments);
+  // The inline loop's own copy of the drawing, in a document of its own.
+  Document document;
+  std::vector<Art*> inlined;
+  for (const auto& path : session.drawing) inlined.push_back(&document.AddPath(path, true));
+  std::vector<double> goRun, inlineLoop, ratios;
   for (auto _ : state) {
-    state.PauseTiming();
     session.Reset();
-    state.ResumeTiming();
-    if (session.host.Go(session.filter) != 0) state.SkipWithError("the Go run failed");
+    for (size_t i = 0; i < inlined.size(); ++i) inlined[i]->segments() = session.drawing[i];
+    double start = ThreadSeconds();
+    if (session.host.Go(session.filter) != 0) {
+      state.SkipWithError("the Go run failed");
+      return;
+    }
+    double middle = ThreadSeconds();
+    vantrel_bench::InlineFrame frame = vantrel_bench::MakeInlineFrame(
+        DrawingBounds(inlined), kAngles[0], kAngles[1], kAngles[2], kPerspective);
+    for (Art* path : inlined) vantrel_bench::InlineTransform(path->segments(), frame);
+    double end = ThreadSeconds();
+    goRun.push_back(middle - start);
+    inlineLoop.push_back(end - middle);
+    ratios.push_back((middle - start) / (end - middle));
   }
-  SetSegmentCounter(state, state.range(0));
-}
-
-void BM_InlineLoop(benchmark::State& state) {
-  std::vector<std::vector<PathSegment>> drawing = MakeDrawing(static_cast<int>(state.range(0)));
-  std::vector<std::vector<PathSegment>> work = drawing;
-  // The bounds come from the host as in the real run; the loop starts from them.
-  Session reference(static_cast<int>(state.range(0)));
-  FixedRect bounds = DrawingBounds(reference.paths);
-  // Bit for bit what the plug-in computes.
-  reference.host.Go(reference.filter);
-  vantrel_bench::InlineFrame frame = vantrel_bench::MakeInlineFrame(bounds, kAngles[0], kAngles[1], kAngles[2], kPerspective);
-  for (auto& path : work) vantrel_bench::InlineTransform(path, frame);
-  for (size_t i = 0; i < work.size(); ++i) {
-    if (std::memcmp(work[i].data(), reference.paths[i]->segments().data(), work[i].size() * sizeof(PathSegment)) != 0) {
+  for (size_t i = 0; i < session.paths.size(); ++i) {
+    const std::vector<PathSegment>& a = session.paths[i]->segments();
+    const std::vector<PathSegment>& b = inlined[i]->segments();
+    if (std::memcmp(a.data(), b.data(), a.size() * sizeof(PathSegment)) != 0) {
       state.SkipWithError("the inline loop differs from the plug-in");
       return;
     }
   }
-  // The same work as the Go run: the selection's bounds, then every point.
-  std::vector<Art*> workPaths;
-  for (auto& path : work) workPaths.push_back(&reference.host.document().AddPath(path, true));
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (size_t i = 0; i < workPaths.size(); ++i) workPaths[i]->segments() = drawing[i];
-    state.ResumeTiming();
-    vantrel_bench::InlineFrame workFrame = vantrel_bench::MakeInlineFrame(
-        DrawingBounds(workPaths), kAngles[0], kAngles[1], kAngles[2], kPerspective);
-    for (Art* path : workPaths) vantrel_bench::InlineTransform(path->segments(), workFrame);
-    benchmark::DoNotOptimize(workPaths.data());
-  }
-  SetSegmentCounter(state, state.range(0));
+  state.counters["go_run_ns"] = Median(goRun) / segments * 1e9;
+  state.counters["inline_ns"] = Median(inlineLoop) / segments * 1e9;
+  state.counters["ratio"] = Median(ratios);
 }
 
-BENCHMARK(BM_GoRunThroughSuites)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InlineLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySide)->Arg(100000)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySide)->Arg(1000000)->Iterations(11)->Unit(benchmark::kMillisecond);
 
-// Keeps each repetition's CPU time so that the ratios of one run can be
-// printed from the medians; CPU time rather than wall time, so that other work
-// on the machine does not tilt them.
+// Prints the side-by-side figures once more at the end, plainly.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
-      }
+      if (run.run_name.function_name != "BM_SideBySide" || run.counters.count("ratio") == 0) continue;
+      char line[256];
+      std::snprintf(line, sizeof(line), "Go run %.1f ns per segment, inline loop %.1f ns, ratio %.2f, at %s segments\n",
+                    double(run.counters.at("go_run_ns")), double(run.counters.at("inline_ns")),
+                    double(run.counters.at("ratio")), run.run_name.args.c_str());
+      summary_ += line;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  void PrintRatios() const {
-    for (const char* size : {"100000", "1000000"}) {
-      double suites = Median(std::string("BM_GoRunThroughSuites/") + size);
-      double inlined = Median(std::string("BM_InlineLoop/") + size);
-      if (suites <= 0 || inlined <= 0) continue;
-      std::printf("Go run / inline loop at %s segments: %.2f\n", size, suites / inlined);
-    }
-  }
+  void PrintRatios() const { std::printf("%s", summary_.c_str()); }
 
  private:
-  double Median(const std::string& name) const {
-    if (auto given = medians_.find(name); given != medians_.end()) return given->second;
-    auto found = times_.find(name);
-    if (found == times_.end() || found->second.empty()) return 0;
-    std::vector<double> times = found->second;
-    std::sort(times.begin(), times.end());
-    size_t n = times.size();
-    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-  }
-
-  std::map<std::string, std::vector<double>> times_;
-  std::map<std::string, double> medians_;
+  std::string summary_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Five repetitions unless asked otherwise: one is at the mercy of the machine.
-  std::vector<char*> args(argv, argv + argc);
-  bool repetitionsGiven = std::any_of(args.begin(), args.end(), [](const char* arg) {
-    return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
-  });
-  static char kRepetitions[] = "--benchmark_repetitions=5";
-  if (!repetitionsGiven) args.push_back(kRepetitions);
-  argc = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  argv = args.data();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
