@@ -3,8 +3,8 @@
 # native tests (with the checks of the DLL and the transcript of both builds),
 # the Windows tests under Wine, the plug-in's tests once more under valgrind's
 # memcheck, every native test again built with AddressSanitizer (with
-# LeakSanitizer) and UndefinedBehaviorSanitizer, and last each fuzzer for a
-# bounded time.
+# LeakSanitizer) and UndefinedBehaviorSanitizer, the tool's tests built with
+# ThreadSanitizer, and last each fuzzer for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
@@ -33,6 +33,13 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/leak_suppressions.txt" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== the tool's tests under ThreadSanitizer (the output is written by a thread of its own)"
+cmake -S . -B build-tsan -DVANTREL_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+  -DVANTREL_WINDOWS_BUILD="$PWD/build-win" >/dev/null
+cmake --build build-tsan --target vantrel minihost tool_tests -j"$jobs"
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tool_tests --gtest_brief=1
 
 echo "== fuzzing, ${FUZZ_SECONDS:-25} s per target"
 scripts/fuzz.sh "${FUZZ_SECONDS:-25}"
