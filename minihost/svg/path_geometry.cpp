@@ -146,15 +146,15 @@ void AppendArc(Subpath& subpath, double rx, double ry, double angle, bool largeA
   }
 }
 
-PathGeometry ParsePathData(const char* data, const std::string& where) {
+PathGeometry ParsePathData(std::string_view data, const std::function<std::string()>& where) {
   PathGeometry geometry;
   GeometrySink sink(geometry);
   try {
     ParsePathDataInto(data, sink);
   } catch (const PathDataError&) {
-    throw Error(where + ": invalid path data");
+    throw Error(where() + ": invalid path data");
   } catch (const GeometrySink::NonFinite&) {
-    throw Error(where + ": a number in the path data is out of range");
+    throw Error(where() + ": a number in the path data is out of range");
   }
   return geometry;
 }

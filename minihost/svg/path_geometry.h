@@ -5,7 +5,9 @@
 
 #include <2geom/point.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace minihost::svg {
@@ -25,7 +27,7 @@ using PathGeometry = std::vector<Subpath>;
 
 // Parses SVG path data; lines, quadratic curves and arcs become cubic nodes.
 // Throws Error ("where: invalid path data", or a number out of range).
-PathGeometry ParsePathData(const char* data, const std::string& where);
+PathGeometry ParsePathData(std::string_view data, const std::function<std::string()>& where);
 
 // Appends the nodes of an elliptical arc from `from` to `to` (SVG's endpoint form,
 // angle in radians) as cubic pieces of at most a quarter turn each.

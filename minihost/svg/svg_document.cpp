@@ -114,10 +114,14 @@ std::unique_ptr<SvgDocument> SvgDocument::ReadFileText(FileText text, const std:
     toPage = *local * toPage;
   }
   svg->Walk(root, document.root(), toPage, IsHidden(root), 0, document);
+  // What the shapes need of the tree is taken on every core; then the tree and
+  // its copy of the text go, before the paths' data becomes segments.
+  ParallelFor(svg->pending_.size(), [&](size_t i) { svg->TakeFromTree(svg->pending_[i], buffer.get()); });
+  std::string selectionError = svg->Choose(xml, options);
+  xml.reset();
+  buffer.reset();
   svg->PlaceShapes(document);
-  svg->Select(xml, svg->nodes_, options);
-  svg->nodes_.clear();
-  svg->nodes_.shrink_to_fit();
+  if (!selectionError.empty()) throw Error(selectionError);
   return svg;
 }
 
@@ -205,41 +209,82 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
                            bool hidden, Document&) {
   // Only a place in the tree now; the geometry is read for all shapes at once.
   Art& place = into.AddChild(ArtType::Path);
-  pending_.push_back(PendingShape{element, kind, toPage, hidden, &place, {}, {}, {}});
+  PendingShape shape;
+  shape.element = element;
+  shape.kind = kind;
+  shape.toPage = toPage;
+  shape.hidden = hidden;
+  shape.place = &place;
+  pending_.push_back(std::move(shape));
+}
+
+void SvgDocument::TakeFromTree(PendingShape& shape, const char* treeText) const {
+  const pugi::xml_node& element = shape.element;
+  shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
+  shape.id = element.attribute("id").value();
+  shape.style = ResolveStyle(element);
+  shape.locked = IsLocked(element);
+  Viewport viewport{pageWidth_, pageHeight_};
+  switch (shape.kind) {
+    case ShapeKind::Path: {
+      pugi::xml_attribute data = element.attribute("d");
+      if (!data) break;
+      shape.hasPathData = true;
+      // Parsed in place, a value starts where it stood in the text, right after
+      // its quote, and the text's own value runs to the closing one. Character
+      // references are left to the parser's decoding.
+      std::string_view text = original_.view();
+      const char* value = data.value();
+      if (value >= treeText && value < treeText + text.size()) {
+        auto begin = static_cast<size_t>(value - treeText);
+        char quote = begin > 0 ? text[begin - 1] : '\0';
+        size_t end = quote == '"' || quote == '\'' ? text.find(quote, begin) : std::string_view::npos;
+        if (end != std::string_view::npos && text.substr(begin, end - begin).find('&') == std::string_view::npos) {
+          shape.pathDataBegin = begin;
+          shape.pathDataLength = end - begin;
+          break;
+        }
+      }
+      shape.pathDataDecoded = true;
+      shape.decodedPathData = value;
+      break;
+    }
+    case ShapeKind::Rect: shape.geometry = RectGeometry(element, viewport); break;
+    case ShapeKind::Circle: shape.geometry = CircleGeometry(element, viewport); break;
+    case ShapeKind::Ellipse: shape.geometry = EllipseGeometry(element, viewport); break;
+    case ShapeKind::Line: shape.geometry = LineGeometry(element, viewport); break;
+    case ShapeKind::Polyline: shape.geometry = PolyGeometry(element, false); break;
+    case ShapeKind::Polygon: shape.geometry = PolyGeometry(element, true); break;
+  }
+}
+
+std::string SvgDocument::PendingLabel(const PendingShape& shape) const {
+  return ShapeLabel(shape.kind, shape.id, shape.tagOffset);
 }
 
 // Reads one shape's geometry onto the page; any thread may run it.
 void SvgDocument::ReadGeometry(PendingShape& shape) const {
-  Viewport viewport{pageWidth_, pageHeight_};
-  const pugi::xml_node& element = shape.element;
-  PathGeometry geometry;
-  switch (shape.kind) {
-    case ShapeKind::Path: {
-      std::optional<std::string_view> data = Attribute(element, "d");
-      try {
-        if (data) geometry = ParsePathData(data->data(), Label(element));
-      } catch (const Error& error) {
-        shape.error = error.what();
-        return;
-      }
-      break;
+  PathGeometry geometry = std::move(shape.geometry);
+  if (shape.hasPathData) {
+    std::string_view data = shape.pathDataDecoded
+                                ? std::string_view(shape.decodedPathData)
+                                : original_.view().substr(shape.pathDataBegin, shape.pathDataLength);
+    try {
+      geometry = ParsePathData(data, [&]() { return PendingLabel(shape); });
+    } catch (const Error& error) {
+      shape.error = error.what();
+      return;
     }
-    case ShapeKind::Rect: geometry = RectGeometry(element, viewport); break;
-    case ShapeKind::Circle: geometry = CircleGeometry(element, viewport); break;
-    case ShapeKind::Ellipse: geometry = EllipseGeometry(element, viewport); break;
-    case ShapeKind::Line: geometry = LineGeometry(element, viewport); break;
-    case ShapeKind::Polyline: geometry = PolyGeometry(element, false); break;
-    case ShapeKind::Polygon: geometry = PolyGeometry(element, true); break;
   }
   if (geometry.empty()) return;
   double determinant = shape.toPage.det();
   if (!(determinant != 0) || !std::isfinite(determinant)) {
-    shape.error = Label(element) + ": its transform cannot be inverted, so it could not be written back";
+    shape.error = PendingLabel(shape) + ": its transform cannot be inverted, so it could not be written back";
     return;
   }
   for (const Subpath& subpath : geometry) {
     if (subpath.nodes.size() > kMaxPathSegments) {
-      shape.error = Label(element) + " has a path of " + std::to_string(subpath.nodes.size()) +
+      shape.error = PendingLabel(shape) + " has a path of " + std::to_string(subpath.nodes.size()) +
                     " segments, more than the host's limit of 32767 (NESS)";
       return;
     }
@@ -256,7 +301,7 @@ void SvgDocument::ReadGeometry(PendingShape& shape) const {
           char value[32];
           // Enough digits to tell a value just past the range from its edge.
           std::snprintf(value, sizeof(value), "%.11g", outside);
-          shape.error = Label(element) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998";
+          shape.error = PendingLabel(shape) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998";
           return;
         }
       }
@@ -282,14 +327,12 @@ void SvgDocument::PlaceShapes(Document& document) {
       continue;
     }
     SvgShape shape;
-    const pugi::xml_node& element = pending.element;
-    shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
+    shape.tagOffset = pending.tagOffset;
     shape.kind = pending.kind;
-    shape.id = element.attribute("id").value();
+    shape.id = std::move(pending.id);
     shape.toPage = pending.toPage;
     shape.hidden = pending.hidden;
-    shape.style = ResolveStyle(element);
-    bool locked = IsLocked(element);
+    shape.style = pending.style;
     Art* parent = pending.place;
     if (pending.subpaths.size() > 1) {
       pending.place->Reset(ArtType::CompoundPath);
@@ -299,11 +342,11 @@ void SvgDocument::PlaceShapes(Document& document) {
       path.segments() = std::move(pending.subpaths[p]);
       path.SetClosed(pending.closed[p]);
       path.sourceIndex = shapes_.size();
-      if (locked) path.Lock();
+      if (pending.locked) path.Lock();
+      if (pending.chosen) path.Select();
       shape.paths.push_back(&path);
     }
     shapes_.push_back(std::move(shape));
-    nodes_.push_back(element);
   }
   // Taken out of their groups in one pass each, however many there are.
   std::unordered_set<Art*> parents;
@@ -313,20 +356,22 @@ void SvgDocument::PlaceShapes(Document& document) {
   pending_.shrink_to_fit();
 }
 
-std::string SvgDocument::LabelOf(const SvgShape& shape) const {
-  std::string kind;
-  switch (shape.kind) {
-    case ShapeKind::Path: kind = "path"; break;
-    case ShapeKind::Rect: kind = "rect"; break;
-    case ShapeKind::Circle: kind = "circle"; break;
-    case ShapeKind::Ellipse: kind = "ellipse"; break;
-    case ShapeKind::Line: kind = "line"; break;
-    case ShapeKind::Polyline: kind = "polyline"; break;
-    case ShapeKind::Polygon: kind = "polygon"; break;
+std::string SvgDocument::ShapeLabel(ShapeKind kind, const std::string& id, size_t tagOffset) const {
+  std::string name;
+  switch (kind) {
+    case ShapeKind::Path: name = "path"; break;
+    case ShapeKind::Rect: name = "rect"; break;
+    case ShapeKind::Circle: name = "circle"; break;
+    case ShapeKind::Ellipse: name = "ellipse"; break;
+    case ShapeKind::Line: name = "line"; break;
+    case ShapeKind::Polyline: name = "polyline"; break;
+    case ShapeKind::Polygon: name = "polygon"; break;
   }
-  if (!shape.id.empty()) return kind + " '" + shape.id + "'";
-  return kind + " at line " + std::to_string(LineOf(shape.tagOffset));
+  if (!id.empty()) return name + " '" + id + "'";
+  return name + " at line " + std::to_string(LineOf(tagOffset));
 }
+
+std::string SvgDocument::LabelOf(const SvgShape& shape) const { return ShapeLabel(shape.kind, shape.id, shape.tagOffset); }
 
 size_t SvgDocument::LineOf(size_t offset) const {
   // Counted once, when a message first needs a line; threads may ask together.
@@ -340,13 +385,10 @@ size_t SvgDocument::LineOf(size_t offset) const {
   return static_cast<size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
 }
 
-void SvgDocument::Select(const pugi::xml_document& xml, const std::vector<pugi::xml_node>& nodes,
-                         const ReadOptions& options) {
+std::string SvgDocument::Choose(const pugi::xml_document& xml, const ReadOptions& options) {
   if (options.selectIds.empty()) {
-    for (SvgShape& shape : shapes_) {
-      for (Art* path : shape.paths) path->Select();
-    }
-    return;
+    for (PendingShape& shape : pending_) shape.chosen = true;
+    return "";
   }
   // One walk over the document finds every id; then each shape looks for a
   // chosen element among itself and its ancestors.
@@ -369,16 +411,17 @@ void SvgDocument::Select(const pugi::xml_document& xml, const std::vector<pugi::
     }
   }
   for (const std::string& id : options.selectIds) {
-    if (found.count(id) == 0) throw Error(name_ + ": no element has the id '" + id + "'");
+    if (found.count(id) == 0) return name_ + ": no element has the id '" + id + "'";
   }
-  for (size_t i = 0; i < shapes_.size(); ++i) {
-    for (pugi::xml_node at = nodes[i]; at; at = at.parent()) {
+  for (PendingShape& shape : pending_) {
+    for (pugi::xml_node at = shape.element; at; at = at.parent()) {
       if (chosen.count(at.internal_object()) != 0) {
-        for (Art* path : shapes_[i].paths) path->Select();
+        shape.chosen = true;
         break;
       }
     }
   }
+  return "";
 }
 
 std::vector<const SvgShape*> SvgDocument::ChangedShapes() const {

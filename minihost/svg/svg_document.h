@@ -16,6 +16,7 @@
 
 #include "minihost/core/document.h"
 #include "minihost/svg/file_text.h"
+#include "minihost/svg/path_geometry.h"
 #include "minihost/svg/svg_style.h"
 
 namespace minihost::svg {
@@ -76,22 +77,38 @@ class SvgDocument {
 
   // A shape whose place in the document is known and whose geometry is read later.
   struct PendingShape {
-    pugi::xml_node element;
-    ShapeKind kind;
+    pugi::xml_node element;  // while the tree lives
+    ShapeKind kind = ShapeKind::Path;
     Geom::Affine toPage;
-    bool hidden;
-    Art* place;
+    bool hidden = false;
+    Art* place = nullptr;
+    // Taken from the tree before it goes.
+    size_t tagOffset = 0;
+    std::string id;
+    ShapeStyle style;
+    bool locked = false;
+    bool chosen = false;
+    bool hasPathData = false;
+    size_t pathDataBegin = 0;  // a path's data in the file's text...
+    size_t pathDataLength = 0;
+    bool pathDataDecoded = false;
+    std::string decodedPathData;  // ...or as the XML parser decoded its character references
+    PathGeometry geometry;        // a basic shape's
+    // Read on every core once the tree is gone.
     std::vector<std::vector<PathSegment>> subpaths;
     std::vector<bool> closed;
     std::string error;
   };
+  void TakeFromTree(PendingShape& shape, const char* treeText) const;
   void ReadGeometry(PendingShape& shape) const;
+  std::string PendingLabel(const PendingShape& shape) const;
+  std::string ShapeLabel(ShapeKind kind, const std::string& id, size_t tagOffset) const;
   void PlaceShapes(Document& document);
   std::vector<PendingShape> pending_;
   mutable std::vector<size_t> lineStarts_;
   mutable std::once_flag linesCounted_;
-  void Select(const pugi::xml_document& xml, const std::vector<pugi::xml_node>& nodes, const ReadOptions& options);
-  std::vector<pugi::xml_node> nodes_;  // each shape's element, while the file is being read
+  // Marks the pending shapes the options select; returns the error for an id no element has.
+  std::string Choose(const pugi::xml_document& xml, const ReadOptions& options);
 
   std::string name_;
   FileText original_;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The input as path data on its own.
   try {
-    minihost::svg::ParsePathData(text.c_str(), "fuzz");
+    minihost::svg::ParsePathData(text.c_str(), [] { return std::string("fuzz"); });
   } catch (const Error&) {
   }
 

@@ -67,6 +67,32 @@ TEST(SvgReaderTest, ChangedShapesReadBackExactly) {
 
 // A number out of range in any command is refused; under LeakSanitizer this
 // also shows that refusing it leaks none of the parser's curves.
+// Path data is read from the file's own text unless it holds character
+// references: however it is spelled, the same data gives the same segments.
+TEST(SvgReaderTest, PathDataReadsTheSameHoweverItIsSpelled) {
+  const char* spellings[] = {
+      "d=\"M 10 20 C 30 40 50 60 70 80 L 5 5 Z\"",
+      "d='M 10 20 C 30 40 50 60 70 80 L 5 5 Z'",
+      "d=\"M 10&#x20;20 C 30 40 50&#32;60 70 80 L&#9;5 5 Z\"",
+      "d=\"M&#x31;0 20 C 30 40 50 60 70 80 L 5 5 &#x5A;\"",
+      "d=\"M 10\t20\r\nC 30 40\n50 60 70 80 L 5 5\tZ\"",
+      "id=\"x'y\" d=\"M 10 20 C 30 40 50 60 70 80 L 5 5 Z\" class='a\"b'",
+  };
+  std::vector<PathSegment> first;
+  for (const char* spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    Document document;
+    std::unique_ptr<SvgDocument> svg = SvgDocument::ReadText(
+        std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><path ") + spelling + "/></svg>",
+        "in.svg", document);
+    ASSERT_EQ(svg->shapes().size(), 1u);
+    const std::vector<PathSegment>& segments = svg->shapes()[0].paths[0]->segments();
+    ASSERT_EQ(segments.size(), 3u);
+    if (first.empty()) first = segments;
+    EXPECT_EQ(std::memcmp(segments.data(), first.data(), first.size() * sizeof(PathSegment)), 0);
+  }
+}
+
 TEST(SvgReaderTest, PathDataOutOfRangeIsRefused) {
   const char* const cases[] = {
       "M 240 30 l 0 22e2220 0 -1 h 6",
@@ -78,7 +104,7 @@ TEST(SvgReaderTest, PathDataOutOfRangeIsRefused) {
   for (const char* data : cases) {
     SCOPED_TRACE(data);
     try {
-      minihost::svg::ParsePathData(data, "path 'p'");
+      minihost::svg::ParsePathData(data, [] { return std::string("path 'p'"); });
       ADD_FAILURE() << "accepted";
     } catch (const minihost::Error& error) {
       EXPECT_STREQ(error.what(), "path 'p': a number in the path data is out of range");
