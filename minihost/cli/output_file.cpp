@@ -90,16 +90,6 @@ void OutputFile::Commit() {
   committed_ = true;
 }
 
-void WriteFileAtomically(const std::string& path, const std::function<void(const Appender&)>& produce) {
-  OutputFile file(path);
-  produce([&file](std::string_view piece) { file.Append(piece); });
-  file.Commit();
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view contents) {
-  WriteFileAtomically(path, [contents](const Appender& append) { append(contents); });
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) {

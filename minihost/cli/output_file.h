@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,12 +37,6 @@ class OutputFile {
   uint64_t written_ = 0;  // bytes in the file
   uint64_t started_ = 0;  // bytes the disk has been asked to take
 };
-
-// Hands `produce` a function that appends to the file; throws Error naming
-// `path` when the file cannot be written (or `produce` throws, which it passes on).
-using Appender = std::function<void(std::string_view)>;
-void WriteFileAtomically(const std::string& path, const std::function<void(const Appender&)>& produce);
-void WriteFileAtomically(const std::string& path, std::string_view contents);
 
 // True when both names lead to the same file (or the same name when neither exists).
 bool SameFile(const std::string& a, const std::string& b);
