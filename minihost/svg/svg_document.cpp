@@ -209,27 +209,27 @@ void SvgDocument::AddShape(const pugi::xml_node& element, ShapeKind kind, Art& i
                            bool hidden, Document&) {
   // Only a place in the tree now; the geometry is read for all shapes at once.
   Art& place = into.AddChild(ArtType::Path);
-  PendingShape shape;
-  shape.element = element;
-  shape.kind = kind;
-  shape.toPage = toPage;
-  shape.hidden = hidden;
-  shape.place = &place;
-  pending_.push_back(std::move(shape));
+  PendingShape pending;
+  pending.shape.kind = kind;
+  pending.shape.toPage = toPage;
+  pending.shape.hidden = hidden;
+  pending.element = element;
+  pending.place = &place;
+  pending_.push_back(std::move(pending));
 }
 
-void SvgDocument::TakeFromTree(PendingShape& shape, const char* treeText) const {
-  const pugi::xml_node& element = shape.element;
-  shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
-  shape.id = element.attribute("id").value();
-  shape.style = ResolveStyle(element);
-  shape.locked = IsLocked(element);
+void SvgDocument::TakeFromTree(PendingShape& pending, const char* treeText) const {
+  const pugi::xml_node& element = pending.element;
+  pending.shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
+  pending.shape.id = element.attribute("id").value();
+  pending.shape.style = ResolveStyle(element);
+  pending.locked = IsLocked(element);
   Viewport viewport{pageWidth_, pageHeight_};
-  switch (shape.kind) {
+  switch (pending.shape.kind) {
     case ShapeKind::Path: {
       pugi::xml_attribute data = element.attribute("d");
       if (!data) break;
-      shape.hasPathData = true;
+      pending.hasPathData = true;
       // Parsed in place, a value starts where it stood in the text, right after
       // its quote, and the text's own value runs to the closing one. Character
       // references are left to the parser's decoding.
@@ -240,51 +240,47 @@ void SvgDocument::TakeFromTree(PendingShape& shape, const char* treeText) const 
         char quote = begin > 0 ? text[begin - 1] : '\0';
         size_t end = quote == '"' || quote == '\'' ? text.find(quote, begin) : std::string_view::npos;
         if (end != std::string_view::npos && text.substr(begin, end - begin).find('&') == std::string_view::npos) {
-          shape.pathDataBegin = begin;
-          shape.pathDataLength = end - begin;
+          pending.pathDataBegin = begin;
+          pending.pathDataLength = end - begin;
           break;
         }
       }
-      shape.pathDataDecoded = true;
-      shape.decodedPathData = value;
+      pending.pathDataDecoded = true;
+      pending.decodedPathData = value;
       break;
     }
-    case ShapeKind::Rect: shape.geometry = RectGeometry(element, viewport); break;
-    case ShapeKind::Circle: shape.geometry = CircleGeometry(element, viewport); break;
-    case ShapeKind::Ellipse: shape.geometry = EllipseGeometry(element, viewport); break;
-    case ShapeKind::Line: shape.geometry = LineGeometry(element, viewport); break;
-    case ShapeKind::Polyline: shape.geometry = PolyGeometry(element, false); break;
-    case ShapeKind::Polygon: shape.geometry = PolyGeometry(element, true); break;
+    case ShapeKind::Rect: pending.geometry = RectGeometry(element, viewport); break;
+    case ShapeKind::Circle: pending.geometry = CircleGeometry(element, viewport); break;
+    case ShapeKind::Ellipse: pending.geometry = EllipseGeometry(element, viewport); break;
+    case ShapeKind::Line: pending.geometry = LineGeometry(element, viewport); break;
+    case ShapeKind::Polyline: pending.geometry = PolyGeometry(element, false); break;
+    case ShapeKind::Polygon: pending.geometry = PolyGeometry(element, true); break;
   }
 }
 
-std::string SvgDocument::PendingLabel(const PendingShape& shape) const {
-  return ShapeLabel(shape.kind, shape.id, shape.tagOffset);
-}
-
 // Reads one shape's geometry onto the page; any thread may run it.
-void SvgDocument::ReadGeometry(PendingShape& shape) const {
-  PathGeometry geometry = std::move(shape.geometry);
-  if (shape.hasPathData) {
-    std::string_view data = shape.pathDataDecoded
-                                ? std::string_view(shape.decodedPathData)
-                                : original_.view().substr(shape.pathDataBegin, shape.pathDataLength);
+void SvgDocument::ReadGeometry(PendingShape& pending) const {
+  PathGeometry geometry = std::move(pending.geometry);
+  if (pending.hasPathData) {
+    std::string_view data = pending.pathDataDecoded
+                                ? std::string_view(pending.decodedPathData)
+                                : original_.view().substr(pending.pathDataBegin, pending.pathDataLength);
     try {
-      geometry = ParsePathData(data, [&]() { return PendingLabel(shape); });
+      geometry = ParsePathData(data, [&]() { return LabelOf(pending.shape); });
     } catch (const Error& error) {
-      shape.error = error.what();
+      pending.error = error.what();
       return;
     }
   }
   if (geometry.empty()) return;
-  double determinant = shape.toPage.det();
+  double determinant = pending.shape.toPage.det();
   if (!(determinant != 0) || !std::isfinite(determinant)) {
-    shape.error = PendingLabel(shape) + ": its transform cannot be inverted, so it could not be written back";
+    pending.error = LabelOf(pending.shape) + ": its transform cannot be inverted, so it could not be written back";
     return;
   }
   for (const Subpath& subpath : geometry) {
     if (subpath.nodes.size() > kMaxPathSegments) {
-      shape.error = PendingLabel(shape) + " has a path of " + std::to_string(subpath.nodes.size()) +
+      pending.error = LabelOf(pending.shape) + " has a path of " + std::to_string(subpath.nodes.size()) +
                     " segments, more than the host's limit of 32767 (NESS)";
       return;
     }
@@ -295,20 +291,20 @@ void SvgDocument::ReadGeometry(PendingShape& shape) const {
       const Geom::Point* points[3] = {&node.anchor, &node.in, &node.out};
       FixedPoint* targets[3] = {&segment.anchor, &segment.inTangent, &segment.outTangent};
       for (int i = 0; i < 3; ++i) {
-        Geom::Point page = *points[i] * shape.toPage;
+        Geom::Point page = *points[i] * pending.shape.toPage;
         if (!PageToFixed(page[0], &targets[i]->h) || !PageToFixed(page[1], &targets[i]->v)) {
           double outside = std::fabs(page[0]) > std::fabs(page[1]) ? page[0] : page[1];
           char value[32];
           // Enough digits to tell a value just past the range from its edge.
           std::snprintf(value, sizeof(value), "%.11g", outside);
-          shape.error = PendingLabel(shape) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998";
+          pending.error = LabelOf(pending.shape) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998";
           return;
         }
       }
       segments.push_back(segment);
     }
-    shape.subpaths.push_back(std::move(segments));
-    shape.closed.push_back(subpath.closed);
+    pending.subpaths.push_back(std::move(segments));
+    pending.closed.push_back(subpath.closed);
   }
 }
 
@@ -326,13 +322,7 @@ void SvgDocument::PlaceShapes(Document& document) {
       empty.insert(pending.place);
       continue;
     }
-    SvgShape shape;
-    shape.tagOffset = pending.tagOffset;
-    shape.kind = pending.kind;
-    shape.id = std::move(pending.id);
-    shape.toPage = pending.toPage;
-    shape.hidden = pending.hidden;
-    shape.style = pending.style;
+    SvgShape shape = std::move(pending.shape);
     Art* parent = pending.place;
     if (pending.subpaths.size() > 1) {
       pending.place->Reset(ArtType::CompoundPath);
@@ -356,22 +346,20 @@ void SvgDocument::PlaceShapes(Document& document) {
   pending_.shrink_to_fit();
 }
 
-std::string SvgDocument::ShapeLabel(ShapeKind kind, const std::string& id, size_t tagOffset) const {
-  std::string name;
-  switch (kind) {
-    case ShapeKind::Path: name = "path"; break;
-    case ShapeKind::Rect: name = "rect"; break;
-    case ShapeKind::Circle: name = "circle"; break;
-    case ShapeKind::Ellipse: name = "ellipse"; break;
-    case ShapeKind::Line: name = "line"; break;
-    case ShapeKind::Polyline: name = "polyline"; break;
-    case ShapeKind::Polygon: name = "polygon"; break;
+std::string SvgDocument::LabelOf(const SvgShape& shape) const {
+  std::string kind;
+  switch (shape.kind) {
+    case ShapeKind::Path: kind = "path"; break;
+    case ShapeKind::Rect: kind = "rect"; break;
+    case ShapeKind::Circle: kind = "circle"; break;
+    case ShapeKind::Ellipse: kind = "ellipse"; break;
+    case ShapeKind::Line: kind = "line"; break;
+    case ShapeKind::Polyline: kind = "polyline"; break;
+    case ShapeKind::Polygon: kind = "polygon"; break;
   }
-  if (!id.empty()) return name + " '" + id + "'";
-  return name + " at line " + std::to_string(LineOf(tagOffset));
+  if (!shape.id.empty()) return kind + " '" + shape.id + "'";
+  return kind + " at line " + std::to_string(LineOf(shape.tagOffset));
 }
-
-std::string SvgDocument::LabelOf(const SvgShape& shape) const { return ShapeLabel(shape.kind, shape.id, shape.tagOffset); }
 
 size_t SvgDocument::LineOf(size_t offset) const {
   // Counted once, when a message first needs a line; threads may ask together.
@@ -427,12 +415,7 @@ std::string SvgDocument::Choose(const pugi::xml_document& xml, const ReadOptions
 std::vector<const SvgShape*> SvgDocument::ChangedShapes() const {
   std::vector<const SvgShape*> changed;
   for (const SvgShape& shape : shapes_) {
-    for (const Art* path : shape.paths) {
-      if (path->written()) {
-        changed.push_back(&shape);
-        break;
-      }
-    }
+    if (shape.written()) changed.push_back(&shape);
   }
   return changed;
 }

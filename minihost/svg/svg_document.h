@@ -31,6 +31,14 @@ struct SvgShape {
   std::vector<Art*> paths;  // one per subpath, in order
   bool hidden = false;
   ShapeStyle style;
+
+  // Whether the host has written into any of its paths.
+  bool written() const {
+    for (const Art* path : paths) {
+      if (path->written()) return true;
+    }
+    return false;
+  }
 };
 
 struct ReadOptions {
@@ -77,15 +85,10 @@ class SvgDocument {
 
   // A shape whose place in the document is known and whose geometry is read later.
   struct PendingShape {
+    SvgShape shape;          // all but its paths, which come last
     pugi::xml_node element;  // while the tree lives
-    ShapeKind kind = ShapeKind::Path;
-    Geom::Affine toPage;
-    bool hidden = false;
     Art* place = nullptr;
     // Taken from the tree before it goes.
-    size_t tagOffset = 0;
-    std::string id;
-    ShapeStyle style;
     bool locked = false;
     bool chosen = false;
     bool hasPathData = false;
@@ -99,10 +102,8 @@ class SvgDocument {
     std::vector<bool> closed;
     std::string error;
   };
-  void TakeFromTree(PendingShape& shape, const char* treeText) const;
-  void ReadGeometry(PendingShape& shape) const;
-  std::string PendingLabel(const PendingShape& shape) const;
-  std::string ShapeLabel(ShapeKind kind, const std::string& id, size_t tagOffset) const;
+  void TakeFromTree(PendingShape& pending, const char* treeText) const;
+  void ReadGeometry(PendingShape& pending) const;
   void PlaceShapes(Document& document);
   std::vector<PendingShape> pending_;
   mutable std::vector<size_t> lineStarts_;

@@ -202,13 +202,6 @@ std::string PathData(const SvgShape& shape, std::function<std::string()> where) 
   return data;
 }
 
-bool IsChanged(const SvgShape& shape) {
-  for (const Art* path : shape.paths) {
-    if (path->written()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
@@ -230,7 +223,7 @@ void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>*
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
     if (!allCores) {
       const SvgShape& shape = shapes[next_];
-      if (IsChanged(shape)) Edit(shape, Format(shape));
+      if (shape.written()) Edit(shape, Format(shape));
       ++next_;
       continue;
     }
@@ -239,7 +232,7 @@ void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>*
     std::vector<const SvgShape*> batch;
     size_t after = next_;
     for (; after < end && batch.size() < kBatch; ++after) {
-      if (IsChanged(shapes[after])) batch.push_back(&shapes[after]);
+      if (shapes[after].written()) batch.push_back(&shapes[after]);
     }
     std::vector<std::string> written(batch.size());
     ParallelFor(batch.size(), [&](size_t i) { written[i] = Format(*batch[i]); });
