@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/inline_go_run.h"
+#include "minihost/core/document/art_bounds.h"
 #include "minihost/core/host.h"
 
 namespace {

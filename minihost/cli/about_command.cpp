@@ -3,7 +3,7 @@
 #include "minihost/cli/commands.h"
 #include "minihost/core/host.h"
 #include "minihost/render/dialog_renderer.h"
-#include "resources/resource_ids.h"
+#include "plugin/resources/resource_ids.h"
 
 namespace minihost::cli {
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "plugin/filter/parameter_limits.h"
+
 namespace minihost::cli {
 
 namespace {
@@ -18,20 +20,30 @@ std::optional<double> Number(const std::string& text) {
   return value;
 }
 
-}  // namespace
+// The limits are whole numbers.
+std::string Whole(Fixed value) { return std::to_string(value / kFixedOne); }
 
-std::optional<std::string> CheckAngle(const std::string& option, const std::string& text) {
+std::optional<std::string> CheckField(const std::string& option, const std::string& text, Fixed minimum,
+                                      Fixed maximum, const char* what) {
   std::optional<double> value = Number(text);
   if (!value) return option + " " + text + ": not a number";
-  if (*value < -360 || *value > 360) return option + " " + text + ": the angle must be between -360 and 360";
+  if (*value < minimum / 65536.0 || *value > maximum / 65536.0) {
+    return option + " " + text + ": " + what + " must be between " + Whole(minimum) + " and " + Whole(maximum);
+  }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::string AngleRange() { return Whole(kMinAngle) + " to " + Whole(kMaxAngle); }
+std::string PerspectiveRange() { return Whole(kMinPerspective) + " to " + Whole(kMaxPerspective); }
+
+std::optional<std::string> CheckAngle(const std::string& option, const std::string& text) {
+  return CheckField(option, text, kMinAngle, kMaxAngle, "the angle");
+}
+
 std::optional<std::string> CheckPerspective(const std::string& text) {
-  std::optional<double> value = Number(text);
-  if (!value) return "--perspective " + text + ": not a number";
-  if (*value < 0 || *value > 100) return "--perspective " + text + ": the perspective must be between 0 and 100";
-  return std::nullopt;
+  return CheckField("--perspective", text, kMinPerspective, kMaxPerspective, "the perspective");
 }
 
 std::optional<std::string> CheckAngles(const std::string& x, const std::string& y, const std::string& z) {

@@ -1,10 +1,15 @@
-// The values a person types into the parameters dialog, checked before the plug-in runs.
+// The values a person types into the parameters dialog, checked against the
+// dialog's own limits before the plug-in runs.
 #pragma once
 
 #include <optional>
 #include <string>
 
 namespace minihost::cli {
+
+// "-360 to 360" and "0 to 100", for help texts.
+std::string AngleRange();
+std::string PerspectiveRange();
 
 // An error message when `text` is no number within the field's limits, else nullopt.
 std::optional<std::string> CheckAngle(const std::string& option, const std::string& text);

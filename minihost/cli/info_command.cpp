@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "minihost/cli/commands.h"
-#include "minihost/core/binary_reader.h"
 #include "minihost/core/host.h"
+#include "minihost/core/resources/binary_reader.h"
 
 namespace minihost::cli {
 
@@ -16,9 +16,9 @@ void PrintPipl(const Pipl& pipl) {
     std::cout << "  '" << FourCharText(property.vendor) << "' '" << FourCharText(property.key)
               << "' id " << property.id << ": ";
     BinaryReader reader(property.data, "property");
-    if (property.key == FourCharCode("kind")) {
+    if (property.key == kKindKey) {
       std::cout << "'" << FourCharText(static_cast<int32_t>(reader.U32())) << "'";
-    } else if (property.key == FourCharCode("wx86")) {
+    } else if (property.key == kEntryPointKey) {
       std::cout << "entry point \"" << pipl.EntryPointName() << "\"";
     } else if (property.data.size() == 4) {
       std::cout << reader.U32();
@@ -58,7 +58,7 @@ int RunInfo(const std::string& pluginPath) {
   HostError error = host.Startup();
   if (error != 0) {
     std::cerr << "minihost: the plug-in's startup failed with code " << error << "\n";
-    return 1;
+    return kExitFailure;
   }
   std::cout << "Filter menu:\n";
   for (const RegisteredFilter& filter : host.filters()) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "minihost/cli/commands.h"
+#include "minihost/cli/dialog_values.h"
 #include "minihost/core/error.h"
 
 namespace minihost::cli {
@@ -28,12 +29,13 @@ int main(int argc, char** argv) {
   CLI::App* rotateCommand = app.add_subcommand("rotate", "Turn the selected paths of a drawing in three dimensions");
   rotateCommand->add_option("input", rotate.input, "The SVG drawing to read")->required()->check(CLI::ExistingFile);
   rotateCommand->add_option("-o,--output", rotate.output, "Where to write the result")->required();
-  rotateCommand->add_option("--x", rotate.x, "Rotation about the X axis, degrees (-360 to 360)");
-  rotateCommand->add_option("--y", rotate.y, "Rotation about the Y axis, degrees (-360 to 360)");
-  rotateCommand->add_option("--z", rotate.z, "Rotation about the Z axis, degrees (-360 to 360)");
-  rotateCommand->add_option("--perspective", rotate.perspective, "Perspective amount (0 to 100)");
-  std::string select = "all";
-  rotateCommand->add_option("--select", select, "all, or ids of elements whose paths to turn (comma-separated)");
+  const std::string angles = " (" + AngleRange() + ")";
+  rotateCommand->add_option("--x", rotate.x, "Rotation about the X axis, degrees" + angles);
+  rotateCommand->add_option("--y", rotate.y, "Rotation about the Y axis, degrees" + angles);
+  rotateCommand->add_option("--z", rotate.z, "Rotation about the Z axis, degrees" + angles);
+  rotateCommand->add_option("--perspective", rotate.perspective, "Perspective amount (" + PerspectiveRange() + ")");
+  rotateCommand->add_option("--select", rotate.select, "all, or ids of elements whose paths to turn (comma-separated)")
+      ->delimiter(',');
   rotateCommand->add_option("--plugin", rotate.plugin, "The plug-in library to load");
   rotateCommand->add_option("--png", rotate.png, "Also write a picture of the drawing before and after");
   rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
@@ -60,17 +62,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     if (*rotateCommand) {
-      if (select != "all") {
-        std::string id;
-        for (char c : select + ",") {
-          if (c != ',') {
-            id += c;
-          } else if (!id.empty()) {
-            rotate.select.push_back(id);
-            id.clear();
-          }
-        }
-      }
+      std::erase(rotate.select, "");
+      if (rotate.select == std::vector<std::string>{"all"}) rotate.select.clear();
       return RunRotate(rotate);
     }
     if (*previewCommand) return RunPreview(preview);

@@ -2,10 +2,10 @@
 
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
-#include "minihost/cli/host_session.h"
+#include "minihost/cli/failure_report.h"
 #include "minihost/core/host.h"
 #include "minihost/render/dialog_renderer.h"
-#include "resources/resource_ids.h"
+#include "plugin/resources/resource_ids.h"
 
 namespace minihost::cli {
 

@@ -8,15 +8,15 @@
 
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
-#include "minihost/cli/host_session.h"
-#include "minihost/cli/output_file.h"
+#include "minihost/cli/failure_report.h"
 #include "minihost/cli/progress_bar.h"
-#include "minihost/core/error.h"
 #include "minihost/core/host.h"
+#include "minihost/io/concurrent_writer.h"
+#include "minihost/io/output_file.h"
 #include "minihost/render/document_renderer.h"
-#include "minihost/svg/concurrent_writer.h"
-#include "minihost/svg/svg_document.h"
-#include "resources/resource_ids.h"
+#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/svg_writer.h"
+#include "plugin/resources/resource_ids.h"
 
 namespace minihost::cli {
 
@@ -61,7 +61,7 @@ int RunRotate(const RotateOptions& options) {
     std::cerr << "minihost: " << *problem << "\n";
     return kExitUsage;
   }
-  if (!options.inPlace && SameFile(options.input, options.output)) {
+  if (!options.inPlace && io::SameFile(options.input, options.output)) {
     std::cerr << "minihost: " << options.output << ": the output would replace the input; give --in-place to allow it\n";
     return kExitUsage;
   }
@@ -73,14 +73,18 @@ int RunRotate(const RotateOptions& options) {
   timer.Step("load");
   svg::ReadOptions readOptions;
   readOptions.selectIds = options.select;
-  std::unique_ptr<svg::SvgDocument> drawing = svg::SvgDocument::Read(options.input, host.document(), readOptions);
+  readOptions.withStyles = !options.png.empty();
+  std::unique_ptr<svg::SvgDocument> drawing = svg::ReadSvgFile(options.input, host.document(), readOptions);
   timer.Step("read");
   host.user().KeepReports(false);
+  std::optional<render::Outlines> before;
+  if (!options.png.empty()) before.emplace(*drawing);
 
   // The output is opened before the filter runs, so that it can be written
   // while the filter works, shapes it has finished first.
-  OutputFile output(options.output);
+  io::OutputFile output(options.output);
   auto append = [&output](std::string_view piece) { output.Append(piece); };
+  svg::ChangeWriter changes(*drawing, append);
 
   HostError result = host.Startup();
   if (result != 0) return ReportFailure(host, 0, result, "the plug-in could not start");
@@ -92,12 +96,12 @@ int RunRotate(const RotateOptions& options) {
                               UserAction::TypeInto(kPerspectiveItem, options.perspective), UserAction::Press(kOKItem)},
                              kParametersDialogId);
   result = host.GetParameters(filter);
-  std::optional<svg::ConcurrentWriter> writer;
+  std::optional<io::ConcurrentWriter> writer;
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
     host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
     timer.Step("dialog");
-    writer.emplace(*drawing, host.document(), append);
+    writer.emplace(changes, host.document());
     result = host.Go(filter);
     timer.Step("go");
     host.user().SetReportListener(nullptr);
@@ -109,11 +113,11 @@ int RunRotate(const RotateOptions& options) {
   // Every point is checked to read back exactly as it is written.
   if (!writer->Finish()) {
     output.Restart();
-    drawing->WriteWithChanges(append);
+    svg::WriteWithChanges(*drawing, append);
   }
   output.Commit();
   timer.Step("write");
-  if (!options.png.empty()) render::RenderBeforeAndAfter(*drawing, options.png);
+  if (before) render::RenderBeforeAndAfter(*before, *drawing, options.png);
   if (!options.quiet) {
     size_t changed = drawing->ChangedShapes().size();
     std::cerr << "minihost: " << options.output << ": " << changed << (changed == 1 ? " shape" : " shapes")

@@ -1,7 +1,8 @@
 #include "minihost/core/host.h"
 
 #include "minihost/core/error.h"
-#include "minihost/core/served_suites.h"
+#include "minihost/core/resources/library_resources.h"
+#include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
 

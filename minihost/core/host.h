@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "host/messages.h"
-#include "minihost/core/dialog_manager.h"
-#include "minihost/core/document.h"
+#include "minihost/core/document/document.h"
 #include "minihost/core/host_calls.h"
-#include "minihost/core/memory_store.h"
-#include "minihost/core/pipl.h"
-#include "minihost/core/plugin_library.h"
-#include "minihost/core/resource_set.h"
-#include "minihost/core/string_lists.h"
-#include "minihost/core/user_interaction.h"
+#include "minihost/core/memory/memory_store.h"
+#include "minihost/core/platform/plugin_library.h"
+#include "minihost/core/resources/pipl.h"
+#include "minihost/core/resources/resource_set.h"
+#include "minihost/core/resources/string_lists.h"
+#include "minihost/core/ui/dialog_manager.h"
+#include "minihost/core/ui/user_interaction.h"
 
 namespace minihost {
 
@@ -78,6 +78,7 @@ class Host {
 
   Document& document() { return document_; }
   DialogManager& dialogs() { return dialogs_; }
+  const DialogManager& dialogs() const { return dialogs_; }
   UserInteraction& user() { return user_; }
   // Messages the plug-in is inside now (more than one while they nest).
   int messageDepth() const { return messageDepth_; }

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "minihost/render/png_file.h"
+#include "minihost/render/surface.h"
 
 namespace minihost::render {
 
@@ -85,6 +85,68 @@ void DrawRecorded(cairo_t* cr, const Drawing& drawing, const PixelRect& at) {
   cairo_restore(cr);
 }
 
+// The window: caption bar, then the dialog's face, which the items are drawn on.
+void DrawWindow(cairo_t* cr, const std::string& caption, int width, int height) {
+  cairo_set_source_rgb(cr, 0.16, 0.32, 0.62);
+  cairo_rectangle(cr, 0, 0, width, kCaptionHeight);
+  cairo_fill(cr);
+  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, kFontSize + 1);
+  SetGrey(cr, 1);
+  cairo_move_to(cr, 8, kCaptionHeight - 7);
+  cairo_show_text(cr, caption.c_str());
+  cairo_translate(cr, 0, kCaptionHeight);
+  SetGrey(cr, 0.92);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_fill(cr);
+}
+
+// A filled rectangle with a border of the given width.
+void Panel(cairo_t* cr, const PixelRect& r, double fill, double border, double borderWidth) {
+  SetGrey(cr, fill);
+  cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_fill(cr);
+  SetGrey(cr, border);
+  cairo_set_line_width(cr, borderWidth);
+  Box(cr, r);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1);
+}
+
+void DrawButton(cairo_t* cr, const DialogItem& item) {
+  Panel(cr, item.rect, 0.85, 0.35, item.IsDefaultButton() ? 2 : 1);
+  SetGrey(cr, item.enabled ? 0 : 0.5);
+  CentredText(cr, item.text, item.rect);
+}
+
+void DrawEdit(cairo_t* cr, const DialogItem& item) {
+  const PixelRect& r = item.rect;
+  Panel(cr, r, 1, 0.4, 1);
+  SetGrey(cr, 0);
+  cairo_move_to(cr, r.left + 3, (r.top + r.bottom + kFontSize) / 2 - 1);
+  cairo_show_text(cr, item.text.c_str());
+}
+
+// A static item: a black frame, or its text.
+void DrawStatic(cairo_t* cr, const DialogItem& item) {
+  SetGrey(cr, 0);
+  if ((item.style & kStaticKindMask) == kBlackFrame) {
+    Box(cr, item.rect);
+    cairo_stroke(cr);
+  } else {
+    WrappedText(cr, item.text, item.rect);
+  }
+}
+
+// An item as the system draws it, when no draw procedure of the plug-in did.
+void DrawItem(cairo_t* cr, const DialogItem& item) {
+  switch (item.itemClass) {
+    case ItemClass::Button: DrawButton(cr, item); break;
+    case ItemClass::Edit: DrawEdit(cr, item); break;
+    default: DrawStatic(cr, item); break;
+  }
+}
+
 }  // namespace
 
 void RenderDialog(const ModalSession& session, const std::string& pngPath) {
@@ -95,69 +157,20 @@ void RenderDialog(const ModalSession& session, const std::string& pngPath) {
   SetGrey(cr, 0.55);
   cairo_paint(cr);
   cairo_translate(cr, kMargin, kMargin);
-
-  // The window: caption bar, then the dialog's face.
-  cairo_set_source_rgb(cr, 0.16, 0.32, 0.62);
-  cairo_rectangle(cr, 0, 0, width, kCaptionHeight);
-  cairo_fill(cr);
-  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, kFontSize + 1);
-  SetGrey(cr, 1);
-  cairo_move_to(cr, 8, kCaptionHeight - 7);
-  cairo_show_text(cr, session.caption.c_str());
-  cairo_translate(cr, 0, kCaptionHeight);
-  SetGrey(cr, 0.92);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_fill(cr);
+  DrawWindow(cr, session.caption, width, height);
 
   std::map<uint16_t, const Drawing*> lastDrawing;
   for (const Drawing& drawing : session.drawings) lastDrawing[drawing.itemId] = &drawing;
-
   cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, kFontSize);
   cairo_set_line_width(cr, 1);
   for (const DialogItem& item : session.finalItems) {
     if (!item.shown) continue;
-    const PixelRect& r = item.rect;
     auto drawn = lastDrawing.find(item.id);
     if (item.draw != nullptr && drawn != lastDrawing.end()) {
-      DrawRecorded(cr, *drawn->second, r);
-      continue;
-    }
-    switch (item.itemClass) {
-      case ItemClass::Button:
-        SetGrey(cr, 0.85);
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        cairo_fill(cr);
-        SetGrey(cr, 0.35);
-        cairo_set_line_width(cr, item.IsDefaultButton() ? 2 : 1);
-        Box(cr, r);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 1);
-        SetGrey(cr, item.enabled ? 0 : 0.5);
-        CentredText(cr, item.text, r);
-        break;
-      case ItemClass::Edit:
-        SetGrey(cr, 1);
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        cairo_fill(cr);
-        SetGrey(cr, 0.4);
-        Box(cr, r);
-        cairo_stroke(cr);
-        SetGrey(cr, 0);
-        cairo_move_to(cr, r.left + 3, (r.top + r.bottom + kFontSize) / 2 - 1);
-        cairo_show_text(cr, item.text.c_str());
-        break;
-      default:
-        if ((item.style & kStaticKindMask) == kBlackFrame) {
-          SetGrey(cr, 0);
-          Box(cr, r);
-          cairo_stroke(cr);
-        } else {
-          SetGrey(cr, 0);
-          WrappedText(cr, item.text, r);
-        }
-        break;
+      DrawRecorded(cr, *drawn->second, item.rect);
+    } else {
+      DrawItem(cr, item);
     }
   }
   surface.WritePng(pngPath);

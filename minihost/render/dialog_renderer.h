@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "minihost/core/dialog_manager.h"
+#include "minihost/core/ui/dialog_manager.h"
 
 namespace minihost::render {
 

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 
-#include "minihost/core/error.h"
-#include "minihost/render/png_file.h"
-#include "minihost/svg/svg_style.h"
+#include "minihost/render/surface.h"
+#include "minihost/svg/shape_style.h"
 
 namespace minihost::render {
 
@@ -23,14 +21,14 @@ struct PageBox {
   double left, bottom, right, top;  // page units, y up
 };
 
-PageBox Extent(const svg::SvgDocument& before, const svg::SvgDocument& after) {
-  PageBox box{0, 0, after.pageWidth(), after.pageHeight()};
+PageBox Extent(const svg::SvgDocument& drawing, const Outlines& before, const Outlines& after) {
+  PageBox box{0, 0, drawing.pageWidth(), drawing.pageHeight()};
   bool any = box.right > 0 && box.top > 0;
   // Take in everything drawn, before and after, so nothing falls off the picture.
-  for (const svg::SvgDocument* drawing : {&before, &after}) {
-    for (const svg::SvgShape& shape : drawing->shapes()) {
-      for (const Art* path : shape.paths) {
-        for (const PathSegment& segment : path->segments()) {
+  for (const Outlines* outlines : {&before, &after}) {
+    for (const std::vector<Outlines::Path>& shape : outlines->shapes) {
+      for (const Outlines::Path& path : shape) {
+        for (const PathSegment& segment : path.segments) {
           for (const FixedPoint& point : {segment.anchor, segment.inTangent, segment.outTangent}) {
             double x = point.h / 65536.0, y = point.v / 65536.0;
             if (!any) box = {x, y, x, y};
@@ -67,7 +65,8 @@ void TracePath(cairo_t* cr, const std::vector<PathSegment>& segments, bool close
   }
 }
 
-void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box, double originX, const char* caption) {
+void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const Outlines& outlines, const PageBox& box,
+               double originX, const char* caption) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
   cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -88,11 +87,12 @@ void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box,
   cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
   cairo_set_line_width(cr, 1 / scale);
   cairo_stroke(cr);
-  for (const svg::SvgShape& shape : drawing.shapes()) {
+  for (size_t i = 0; i < drawing.shapes().size(); ++i) {
+    const svg::SvgShape& shape = drawing.shapes()[i];
     if (shape.hidden) continue;
     const svg::ShapeStyle& style = shape.style;
     cairo_new_path(cr);
-    for (const Art* path : shape.paths) TracePath(cr, path->segments(), path->closed());
+    for (const Outlines::Path& path : outlines.shapes[i]) TracePath(cr, path.segments, path.closed);
     cairo_set_fill_rule(cr, style.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (style.fill) {
       cairo_set_source_rgba(cr, style.fill->red, style.fill->green, style.fill->blue, style.opacity);
@@ -112,19 +112,25 @@ void DrawPanel(cairo_t* cr, const svg::SvgDocument& drawing, const PageBox& box,
 
 }  // namespace
 
-void RenderBeforeAndAfter(const svg::SvgDocument& drawing, const std::string& pngPath) {
+Outlines::Outlines(const svg::SvgDocument& drawing) {
+  shapes.reserve(drawing.shapes().size());
+  for (const svg::SvgShape& shape : drawing.shapes()) {
+    std::vector<Path>& paths = shapes.emplace_back();
+    for (const Art* path : shape.paths) paths.push_back({path->segments(), path->closed()});
+  }
+}
+
+void RenderBeforeAndAfter(const Outlines& before, const svg::SvgDocument& drawing, const std::string& pngPath) {
   int width = 2 * kPanel;
   int height = kPanel + kCaption;
   Surface surface(width, height);
   cairo_t* cr = surface.context();
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  // The drawing as it was: its own text, read again.
-  Document original;
-  std::unique_ptr<svg::SvgDocument> before = svg::SvgDocument::ReadText(drawing.text(), drawing.name(), original);
-  PageBox box = Extent(*before, drawing);
-  DrawPanel(cr, *before, box, 0, "before");
-  DrawPanel(cr, drawing, box, kPanel, "after");
+  Outlines after(drawing);
+  PageBox box = Extent(drawing, before, after);
+  DrawPanel(cr, drawing, before, box, 0, "before");
+  DrawPanel(cr, drawing, after, box, kPanel, "after");
   cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
   cairo_move_to(cr, kPanel + 0.5, 0);
   cairo_line_to(cr, kPanel + 0.5, height);

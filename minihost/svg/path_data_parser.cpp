@@ -3,20 +3,28 @@
 #include <2geom/elliptical-arc.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include <cmath>
+
+#include "minihost/core/error.h"
+#include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {
 
 namespace {
 
+// What the parser says of anything that is not path data; where it went
+// wrong is noted beside each call.
+[[noreturn]] void Invalid() { throw Error("invalid path data"); }
+
+// Characters, numbers and flags of path data, one at a time.
 class Reader {
  public:
   explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
   void SkipSpaces() {
-    while (at_ < end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r' || *at_ == '\f')) ++at_;
+    while (at_ < end_ && IsSpace(*at_)) ++at_;
   }
   // Spaces, at most one comma, spaces. A comma must be followed by a number.
   void SkipSeparator() {
@@ -57,7 +65,7 @@ class Reader {
       fraction = static_cast<int>(p - fractionStart);
       count += fraction;
     }
-    if (!wholeDigits && fraction == 0) throw PathDataError("a number was expected");
+    if (!wholeDigits && fraction == 0) Invalid();  // a number was expected
     bool exponent = false;
     if (p < end_ && (*p == 'e' || *p == 'E')) {
       const char* e = p + 1;
@@ -77,16 +85,15 @@ class Reader {
     const char* from = *start == '+' ? start + 1 : start;
     double value = 0;
     auto result = std::from_chars(from, p, value);
-    if (result.ptr != p) throw PathDataError("a number was expected");
+    if (result.ptr != p) Invalid();  // a number was expected
     // Out of range reads as infinity, as a general reader gives it; the caller refuses it.
     if (result.ec == std::errc::result_out_of_range) value = std::strtod(std::string(from, p).c_str(), nullptr);
     at_ = p;
     return value;
   }
 
-
   bool Flag() {
-    if (at_ >= end_ || (*at_ != '0' && *at_ != '1')) throw PathDataError("a flag was expected");
+    if (at_ >= end_ || (*at_ != '0' && *at_ != '1')) Invalid();  // a flag was expected
     return *at_++ == '1';
   }
 
@@ -96,134 +103,168 @@ class Reader {
   bool comma_ = false;
 };
 
-}  // namespace
+// The commands of path data, each handed to the sink as lib2geom's parser
+// hands it: the same calls, in the same order, with the same numbers.
+class Commands {
+ public:
+  Commands(std::string_view data, Geom::PathSink& sink) : in_(data), sink_(sink) {}
 
-void ParsePathDataInto(std::string_view data, Geom::PathSink& sink) {
-  Reader in(data);
-  Geom::Point current(0, 0), start(0, 0);
-  Geom::Point cubicHandle, quadHandle;  // the previous command's last control points
-  char previous = 0;
-  bool started = false;
-  char command = 0;
-  while (true) {
-    in.SkipSpaces();
-    if (in.AfterComma() && !in.AtNumber()) throw PathDataError("a number was expected after a comma");
-    if (in.AtEnd()) break;
-    if (!in.AtNumber()) {
-      command = in.Take();
-    } else if (command == 0 || command == 'Z' || command == 'z') {
-      throw PathDataError("a command was expected");
-    }
-    bool relative = command >= 'a' && command <= 'z';
-    char upper = relative ? static_cast<char>(command - 'a' + 'A') : command;
-    if (!started && upper != 'M') throw PathDataError("path data must begin with a move");
-    auto point = [&]() {
-      double x = in.Number();
-      in.SkipSeparator();
-      double y = in.Number();
-      in.SkipSeparator();
-      return relative ? current + Geom::Point(x, y) : Geom::Point(x, y);
-    };
-    switch (upper) {
-      case 'M': {
-        in.SkipSpaces();
-        Geom::Point p = point();
-        sink.moveTo(p);
-        current = start = p;
-        started = true;
-        // Pairs that follow are lines, relative when the move was.
-        command = relative ? 'l' : 'L';
-        previous = 'M';
-        cubicHandle = quadHandle = current;
+  void Run() {
+    while (true) {
+      in_.SkipSpaces();
+      if (in_.AfterComma() && !in_.AtNumber()) Invalid();  // a number was expected after a comma
+      if (in_.AtEnd()) break;
+      if (!in_.AtNumber()) {
+        command_ = in_.Take();
+      } else if (command_ == 0 || command_ == 'Z' || command_ == 'z') {
+        Invalid();  // a command was expected
+      }
+      relative_ = command_ >= 'a' && command_ <= 'z';
+      char upper = relative_ ? static_cast<char>(command_ - 'a' + 'A') : command_;
+      if (!started_ && upper != 'M') Invalid();  // path data must begin with a move
+      if (upper == 'M') {
+        Move();
         continue;
       }
-      case 'Z':
-        sink.closePath();
-        current = start;
-        break;
-      case 'L': {
-        in.SkipSpaces();
-        Geom::Point p = point();
-        sink.lineTo(p);
-        current = p;
-        break;
+      Draw(upper);
+      previous_ = upper;
+      if (upper == 'Z') {
+        in_.SkipSpaces();
+        if (!in_.AtEnd() && in_.AtNumber()) Invalid();  // a command was expected
       }
-      case 'H': {
-        in.SkipSpaces();
-        double x = in.Number();
-        in.SkipSeparator();
-        Geom::Point p(relative ? current[Geom::X] + x : x, current[Geom::Y]);
-        sink.lineTo(p);
-        current = p;
-        break;
-      }
-      case 'V': {
-        in.SkipSpaces();
-        double y = in.Number();
-        in.SkipSeparator();
-        Geom::Point p(current[Geom::X], relative ? current[Geom::Y] + y : y);
-        sink.lineTo(p);
-        current = p;
-        break;
-      }
-      case 'C':
-      case 'S': {
-        in.SkipSpaces();
-        Geom::Point c1;
-        if (upper == 'C') {
-          c1 = point();
-        } else {
-          c1 = (previous == 'C' || previous == 'S') ? current + (current - cubicHandle) : current;
-        }
-        Geom::Point c2 = point();
-        Geom::Point p = point();
-        sink.curveTo(c1, c2, p);
-        cubicHandle = c2;
-        current = p;
-        break;
-      }
-      case 'Q':
-      case 'T': {
-        in.SkipSpaces();
-        Geom::Point c = upper == 'Q' ? point()
-                                     : ((previous == 'Q' || previous == 'T') ? current + (current - quadHandle) : current);
-        Geom::Point p = point();
-        sink.quadTo(c, p);
-        quadHandle = c;
-        current = p;
-        break;
-      }
-      case 'A': {
-        in.SkipSpaces();
-        double rx = in.Number();
-        in.SkipSeparator();
-        double ry = in.Number();
-        in.SkipSeparator();
-        double angle = in.Number();
-        in.SkipSeparator();
-        bool large = in.Flag();
-        in.SkipSeparator();
-        bool sweep = in.Flag();
-        in.SkipSeparator();
-        Geom::Point p = point();
-        // Handed on as the arc it makes, radii corrected, as lib2geom hands arcs on.
-        if (p != current) {
-          Geom::EllipticalArc arc(current, rx, ry, angle * M_PI / 180.0, large, sweep, p);
-          sink.arcTo(arc.ray(Geom::X), arc.ray(Geom::Y), arc.rotationAngle(), arc.largeArc(), arc.sweep(), arc.finalPoint());
-        }
-        current = p;
-        break;
-      }
-      default:
-        throw PathDataError("unknown command");
     }
-    previous = upper;
-    if (upper == 'Z') {
-      in.SkipSpaces();
-      if (!in.AtEnd() && in.AtNumber()) throw PathDataError("a command was expected");
+    sink_.flush();
+  }
+
+ private:
+  void Draw(char upper) {
+    switch (upper) {
+      case 'Z': Close(); break;
+      case 'L': Line(); break;
+      case 'H': Horizontal(); break;
+      case 'V': Vertical(); break;
+      case 'C': Cubic(false); break;
+      case 'S': Cubic(true); break;
+      case 'Q': Quadratic(false); break;
+      case 'T': Quadratic(true); break;
+      case 'A': Arc(); break;
+      default: Invalid();  // an unknown command
     }
   }
-  sink.flush();
-}
+
+  // A coordinate pair, taken from the current point when the command is relative.
+  Geom::Point Point() {
+    double x = in_.Number();
+    in_.SkipSeparator();
+    double y = in_.Number();
+    in_.SkipSeparator();
+    return relative_ ? current_ + Geom::Point(x, y) : Geom::Point(x, y);
+  }
+
+  double Number() {
+    double value = in_.Number();
+    in_.SkipSeparator();
+    return value;
+  }
+
+  bool Flag() {
+    bool value = in_.Flag();
+    in_.SkipSeparator();
+    return value;
+  }
+
+  void Move() {
+    in_.SkipSpaces();
+    Geom::Point p = Point();
+    sink_.moveTo(p);
+    current_ = start_ = p;
+    started_ = true;
+    // Pairs that follow are lines, relative when the move was.
+    command_ = relative_ ? 'l' : 'L';
+    previous_ = 'M';
+    cubicHandle_ = quadHandle_ = current_;
+  }
+
+  void Close() {
+    sink_.closePath();
+    current_ = start_;
+  }
+
+  void LineTo(Geom::Point p) {
+    sink_.lineTo(p);
+    current_ = p;
+  }
+
+  void Line() {
+    in_.SkipSpaces();
+    LineTo(Point());
+  }
+
+  void Horizontal() {
+    in_.SkipSpaces();
+    double x = Number();
+    LineTo(Geom::Point(relative_ ? current_[Geom::X] + x : x, current_[Geom::Y]));
+  }
+
+  void Vertical() {
+    in_.SkipSpaces();
+    double y = Number();
+    LineTo(Geom::Point(current_[Geom::X], relative_ ? current_[Geom::Y] + y : y));
+  }
+
+  // A smooth curve's first control point mirrors the last one of a curve before it.
+  void Cubic(bool smooth) {
+    in_.SkipSpaces();
+    Geom::Point c1;
+    if (!smooth) {
+      c1 = Point();
+    } else {
+      c1 = (previous_ == 'C' || previous_ == 'S') ? current_ + (current_ - cubicHandle_) : current_;
+    }
+    Geom::Point c2 = Point();
+    Geom::Point p = Point();
+    sink_.curveTo(c1, c2, p);
+    cubicHandle_ = c2;
+    current_ = p;
+  }
+
+  void Quadratic(bool smooth) {
+    in_.SkipSpaces();
+    Geom::Point c = !smooth ? Point() : ((previous_ == 'Q' || previous_ == 'T') ? current_ + (current_ - quadHandle_) : current_);
+    Geom::Point p = Point();
+    sink_.quadTo(c, p);
+    quadHandle_ = c;
+    current_ = p;
+  }
+
+  void Arc() {
+    in_.SkipSpaces();
+    double rx = Number();
+    double ry = Number();
+    double angle = Number();
+    bool large = Flag();
+    bool sweep = Flag();
+    Geom::Point p = Point();
+    // Handed on as the arc it makes, radii corrected, as lib2geom hands arcs on.
+    if (p != current_) {
+      Geom::EllipticalArc arc(current_, rx, ry, angle * M_PI / 180.0, large, sweep, p);
+      sink_.arcTo(arc.ray(Geom::X), arc.ray(Geom::Y), arc.rotationAngle(), arc.largeArc(), arc.sweep(), arc.finalPoint());
+    }
+    current_ = p;
+  }
+
+  Reader in_;
+  Geom::PathSink& sink_;
+  Geom::Point current_{0, 0}, start_{0, 0};
+  Geom::Point cubicHandle_, quadHandle_;  // the previous command's last control points
+  char previous_ = 0;
+  char command_ = 0;
+  bool relative_ = false;
+  bool started_ = false;
+};
+
+}  // namespace
+
+void ParsePathDataInto(std::string_view data, Geom::PathSink& sink) { Commands(data, sink).Run(); }
 
 }  // namespace minihost::svg

@@ -6,16 +6,11 @@
 
 #include <2geom/path-sink.h>
 
-#include <stdexcept>
 #include <string_view>
 
 namespace minihost::svg {
 
-struct PathDataError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Throws PathDataError at the first thing that is not path data.
+// Throws Error ("invalid path data") at the first thing that is not path data.
 void ParsePathDataInto(std::string_view data, Geom::PathSink& sink);
 
 }  // namespace minihost::svg

@@ -14,6 +14,8 @@ namespace {
 
 bool Finite(Geom::Point p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
+[[noreturn]] void OutOfRange() { throw Error("a number in the path data is out of range"); }
+
 // Collects what the path data parser reads into subpaths of cubic nodes.
 class GeometrySink : public Geom::PathSink {
  public:
@@ -25,7 +27,6 @@ class GeometrySink : public Geom::PathSink {
     lastWasCurve_ = false;
     Finish();
     current_.nodes.push_back({p, p, p});
-    open_ = true;
   }
   void lineTo(Geom::Point const& p) override {
     Check(p);
@@ -55,7 +56,7 @@ class GeometrySink : public Geom::PathSink {
   void arcTo(double rx, double ry, double angle, bool largeArc, bool sweep, Geom::Point const& p) override {
     Check(p);
     Continue();
-    if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(angle)) throw NonFinite();
+    if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(angle)) OutOfRange();
     size_t before = current_.nodes.size();
     AppendArc(current_, rx, ry, angle, largeArc, sweep, p);
     if (current_.nodes.size() != before) lastWasCurve_ = current_.nodes.back().in != current_.nodes.back().anchor;
@@ -77,30 +78,25 @@ class GeometrySink : public Geom::PathSink {
   }
   void flush() override { Finish(); }
 
-  struct NonFinite {};
-
  private:
   static void Check(Geom::Point p) {
-    if (!Finite(p)) throw NonFinite();
+    if (!Finite(p)) OutOfRange();
   }
   // Drawing after "z" without a move starts a new subpath at the closed one's start.
   void Continue() {
     if (current_.nodes.empty()) {
       Geom::Point start = pendingStart_.value_or(Geom::Point(0, 0));
       current_.nodes.push_back({start, start, start});
-      open_ = true;
     }
     pendingStart_.reset();
   }
   void Finish() {
     if (!current_.nodes.empty()) out_.push_back(std::move(current_));
     current_ = Subpath{};
-    open_ = false;
   }
 
   PathGeometry& out_;
   Subpath current_;
-  bool open_ = false;
   bool lastWasCurve_ = false;
   std::optional<Geom::Point> pendingStart_;
 };
@@ -151,10 +147,8 @@ PathGeometry ParsePathData(std::string_view data, const std::function<std::strin
   GeometrySink sink(geometry);
   try {
     ParsePathDataInto(data, sink);
-  } catch (const PathDataError&) {
-    throw Error(where() + ": invalid path data");
-  } catch (const GeometrySink::NonFinite&) {
-    throw Error(where() + ": a number in the path data is out of range");
+  } catch (const Error& error) {
+    throw Error(where() + ": " + error.what());
   }
   return geometry;
 }

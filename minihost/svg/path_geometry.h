@@ -25,6 +25,12 @@ struct Subpath {
 
 using PathGeometry = std::vector<Subpath>;
 
+// The viewport that lengths in percent refer to.
+struct Viewport {
+  double width = 0;
+  double height = 0;
+};
+
 // Parses SVG path data; lines, quadratic curves and arcs become cubic nodes.
 // Throws Error ("where: invalid path data", or a number out of range).
 PathGeometry ParsePathData(std::string_view data, const std::function<std::string()>& where);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "minihost/svg/svg_attributes.h"
+#include "minihost/svg/element_properties.h"
+#include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {
 
@@ -37,13 +38,16 @@ PathGeometry EllipseOutline(double cx, double cy, double rx, double ry) {
 
 CubicNode Corner(Geom::Point p) { return {p, p, p}; }
 
-}  // namespace
-
-bool IsGeometryAttribute(std::string_view name) {
-  static const char* const names[] = {"x", "y", "width", "height", "rx", "ry", "cx", "cy",
-                                      "r", "x1", "y1", "x2", "y2", "points"};
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+PathGeometry PolyGeometry(const pugi::xml_node& poly, bool closed) {
+  std::vector<double> numbers = ParseNumberList(Attribute(poly, "points").value_or(""));
+  if (numbers.size() < 2) return {};
+  Subpath subpath;
+  subpath.closed = closed;
+  for (size_t i = 0; i + 1 < numbers.size(); i += 2) subpath.nodes.push_back(Corner({numbers[i], numbers[i + 1]}));
+  return {subpath};
 }
+
+}  // namespace
 
 PathGeometry RectGeometry(const pugi::xml_node& rect, const Viewport& viewport) {
   double x = Length(rect, "x", viewport.width);
@@ -107,13 +111,8 @@ PathGeometry LineGeometry(const pugi::xml_node& line, const Viewport& viewport) 
   return {subpath};
 }
 
-PathGeometry PolyGeometry(const pugi::xml_node& poly, bool closed) {
-  std::vector<double> numbers = ParseNumberList(Attribute(poly, "points").value_or(""));
-  if (numbers.size() < 2) return {};
-  Subpath subpath;
-  subpath.closed = closed;
-  for (size_t i = 0; i + 1 < numbers.size(); i += 2) subpath.nodes.push_back(Corner({numbers[i], numbers[i + 1]}));
-  return {subpath};
-}
+PathGeometry PolylineGeometry(const pugi::xml_node& polyline, const Viewport&) { return PolyGeometry(polyline, false); }
+
+PathGeometry PolygonGeometry(const pugi::xml_node& polygon, const Viewport&) { return PolyGeometry(polygon, true); }
 
 }  // namespace minihost::svg

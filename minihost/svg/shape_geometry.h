@@ -1,4 +1,4 @@
-// The outlines of SVG's basic shapes as path geometry.
+// The outlines of SVG's basic shapes as path geometry, read from their attributes.
 #pragma once
 
 #include <pugixml.hpp>
@@ -7,19 +7,13 @@
 
 namespace minihost::svg {
 
-struct Viewport {
-  double width = 0;
-  double height = 0;
-};
-
-// rect, circle, ellipse, line, polyline and polygon; empty when the shape draws nothing.
+// rect, circle, ellipse, line, polyline and polygon; empty when the shape draws
+// nothing. Lengths in percent are of the viewport's size.
 PathGeometry RectGeometry(const pugi::xml_node& rect, const Viewport& viewport);
 PathGeometry CircleGeometry(const pugi::xml_node& circle, const Viewport& viewport);
 PathGeometry EllipseGeometry(const pugi::xml_node& ellipse, const Viewport& viewport);
 PathGeometry LineGeometry(const pugi::xml_node& line, const Viewport& viewport);
-PathGeometry PolyGeometry(const pugi::xml_node& poly, bool closed);
-
-// The attributes that give a basic shape its geometry, replaced by `d` when it becomes a path.
-bool IsGeometryAttribute(std::string_view name);
+PathGeometry PolylineGeometry(const pugi::xml_node& polyline, const Viewport& viewport);
+PathGeometry PolygonGeometry(const pugi::xml_node& polygon, const Viewport& viewport);
 
 }  // namespace minihost::svg

@@ -1,12 +1,11 @@
 #include "minihost/svg/xml_text.h"
 
 #include "minihost/core/error.h"
+#include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 size_t Find(std::string_view text, std::string_view what, size_t from) {
   size_t at = text.find(what, from);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource_ids.h"
+#include "plugin/resources/resource_ids.h"
 #include "tests/conformance/document_fixture.h"
 
 namespace vantrel_test {

@@ -5,11 +5,12 @@
 #include <iterator>
 #include <vector>
 
-#include "minihost/core/dialog_template.h"
-#include "minihost/core/pe_resources.h"
-#include "minihost/core/pipl.h"
-#include "minihost/core/resource_set.h"
-#include "minihost/core/string_lists.h"
+#include "minihost/core/resources/dialog_template.h"
+#include "minihost/core/resources/library_resources.h"
+#include "minihost/core/resources/pe_resources.h"
+#include "minihost/core/resources/pipl.h"
+#include "minihost/core/resources/resource_set.h"
+#include "minihost/core/resources/string_lists.h"
 #include "tests/conformance/plugin_fixture.h"
 
 namespace vantrel_test {

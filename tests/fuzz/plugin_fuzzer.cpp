@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "minihost/core/error.h"
 #include "host/sp_suites.h"
+#include "minihost/core/error.h"
 #include "minihost/core/host.h"
-#include "resources/resource_ids.h"
+#include "plugin/resources/resource_ids.h"
 
 namespace {
 
@@ -233,100 +233,86 @@ struct Session {
   }
 };
 
-void Run(Stream& in) {
-  Host host(PluginPath());
-  Session session(host);
-  BuildDrawing(in, host.document());
-  std::vector<std::vector<int32_t>> hostData;
-  for (Art* path : host.document().Paths()) {
-    hostData.emplace_back();
-    for (const PathSegment& segment : path->segments()) hostData.back().push_back(segment.hostData);
-  }
-
-  session.MaybeArm(in);
-  size_t filtersBefore = host.filters().size();
-  HostError started = session.Send([&] { return host.Startup(); });
-  if (host.filters().size() > filtersBefore) session.filter = host.filterHandle(filtersBefore);
-
-  for (int step = 0; started == 0 && step < 24 && !in.empty(); ++step) {
-    session.MaybeArm(in);
-    uint8_t action = in.Byte();
-    switch (action % 12) {
-      case 0:
-      case 1:
-        if (session.filter != nullptr) {
-          minihost::DialogScript script = Script(in);
-          session.Send([&] { return session.GetParameters(std::move(script)); });
-        }
-        break;
-      case 2:
-        if (session.filter != nullptr) session.Send([&] { return host.Go(session.filter); });
-        break;
-      case 3: {
+// One thing the host or the user does, chosen by `action`.
+void Act(Host& host, Session& session, Stream& in, uint8_t action) {
+  switch (action % 12) {
+    case 0:
+    case 1:
+      if (session.filter != nullptr) {
         minihost::DialogScript script = Script(in);
-        session.Send([&] {
-          host.dialogs().QueueScript(std::move(script), kAboutDialogId);
-          return host.About();
-        });
-        break;
+        session.Send([&] { return session.GetParameters(std::move(script)); });
       }
-      case 4: {
-        PropertiesMessage property{};
-        int32_t key = (action & 0x10) ? FourCharCode("impt") : kExportPropertyKey;
-        HostError acquired = session.Send([&] { return host.AcquireProperty(kAdobeVendor, key, &property); });
-        if (acquired == 0 && property.property != nullptr) session.properties.push_back(property.property);
-        break;
+      break;
+    case 2:
+      if (session.filter != nullptr) session.Send([&] { return host.Go(session.filter); });
+      break;
+    case 3: {
+      minihost::DialogScript script = Script(in);
+      session.Send([&] {
+        host.dialogs().QueueScript(std::move(script), kAboutDialogId);
+        return host.About();
+      });
+      break;
+    }
+    case 4: {
+      PropertiesMessage property{};
+      int32_t key = (action & 0x10) ? FourCharCode("impt") : kExportPropertyKey;
+      HostError acquired = session.Send([&] { return host.AcquireProperty(kAdobeVendor, key, &property); });
+      if (acquired == 0 && property.property != nullptr) session.properties.push_back(property.property);
+      break;
+    }
+    case 5:
+      if (!session.properties.empty()) {
+        void* property = session.properties.back();
+        if (session.Send([&] { return host.ReleaseProperty(property); }) == 0) session.properties.pop_back();
       }
-      case 5:
-        if (!session.properties.empty()) {
-          void* property = session.properties.back();
-          if (session.Send([&] { return host.ReleaseProperty(property); }) == 0) session.properties.pop_back();
-        }
-        break;
-      case 6:
-        session.Send([&] { return host.Unload(); });
-        session.Send([&] { return host.Reload(); });
-        break;
-      case 7: {
-        std::vector<Art*> paths = host.document().Paths();
-        if (paths.empty()) break;
-        Art* path = paths[in.Below(static_cast<uint32_t>(paths.size()))];
-        uint8_t change = in.Byte();
-        path->SetAttribute(1 << (change % 3), (change & 0x80) != 0);
-        break;
+      break;
+    case 6:
+      session.Send([&] { return host.Unload(); });
+      session.Send([&] { return host.Reload(); });
+      break;
+    case 7: {
+      std::vector<Art*> paths = host.document().Paths();
+      if (paths.empty()) break;
+      Art* path = paths[in.Below(static_cast<uint32_t>(paths.size()))];
+      uint8_t change = in.Byte();
+      path->SetAttribute(1 << (change % 3), (change & 0x80) != 0);
+      break;
+    }
+    case 8:
+      host.user().CancelAfterReports(in.Below(12));
+      break;
+    case 9: {
+      Op point = kNestingPoints[in.Below(sizeof(kNestingPoints) / sizeof(kNestingPoints[0]))];
+      uint64_t at = 1 + in.Below(6);
+      uint8_t which = in.Byte();
+      uint64_t seen = 0;
+      host.calls().SetObserver([&session, point, at, which, seen](Op op) mutable {
+        if (op == point && ++seen == at) session.SendNested(which);
+      });
+      break;
+    }
+    case 10:
+      // A record left by some other version of the filter: any words at all.
+      if (session.filter != nullptr && host.parameters(session.filter) != nullptr) {
+        int32_t* words = static_cast<int32_t*>(*host.parameters(session.filter));
+        words[in.Below(16)] = static_cast<int32_t>(in.Word());
       }
-      case 8:
-        host.user().CancelAfterReports(in.Below(12));
-        break;
-      case 9: {
-        Op point = kNestingPoints[in.Below(sizeof(kNestingPoints) / sizeof(kNestingPoints[0]))];
-        uint64_t at = 1 + in.Below(6);
-        uint8_t which = in.Byte();
-        uint64_t seen = 0;
-        host.calls().SetObserver([&session, point, at, which, seen](Op op) mutable {
-          if (op == point && ++seen == at) session.SendNested(which);
-        });
-        break;
-      }
-      case 10:
-        // A record left by some other version of the filter: any words at all.
-        if (session.filter != nullptr && host.parameters(session.filter) != nullptr) {
-          int32_t* words = static_cast<int32_t*>(*host.parameters(session.filter));
-          words[in.Below(16)] = static_cast<int32_t>(in.Word());
-        }
-        break;
-      default: {
-        static const char* const kOthers[][2] = {{"SP Interface", "Idle"}, {"AI Filter", "AI Something"},
-                                                 {kADMCaller, kADMCloseSelector}, {"Nobody", "Nothing"}};
-        const char* const* other = kOthers[in.Below(4)];
-        DialogManagerMessage message{};
-        session.Send([&] { return host.Send(other[0], other[1], &message.d); });
-        break;
-      }
+      break;
+    default: {
+      static const char* const kOthers[][2] = {{"SP Interface", "Idle"}, {"AI Filter", "AI Something"},
+                                               {kADMCaller, kADMCloseSelector}, {"Nobody", "Nothing"}};
+      const char* const* other = kOthers[in.Below(4)];
+      DialogManagerMessage message{};
+      session.Send([&] { return host.Send(other[0], other[1], &message.d); });
+      break;
     }
   }
+}
 
-  // The end of the session, with nothing refused any more.
+// The end of the session, with nothing refused any more: everything handed
+// out comes back, and no segment's host data has changed.
+void Finish(Host& host, Session& session, const std::vector<std::vector<int32_t>>& hostData) {
   host.calls().SetObserver(nullptr);
   host.calls().ClearRefusal();
   session.armed = false;
@@ -354,6 +340,29 @@ void Run(Stream& in) {
       if (paths[p]->segments()[s].hostData != hostData[p][s]) Fail("a segment's host data changed");
     }
   }
+}
+
+void Run(Stream& in) {
+  Host host(PluginPath());
+  Session session(host);
+  BuildDrawing(in, host.document());
+  std::vector<std::vector<int32_t>> hostData;
+  for (Art* path : host.document().Paths()) {
+    hostData.emplace_back();
+    for (const PathSegment& segment : path->segments()) hostData.back().push_back(segment.hostData);
+  }
+
+  session.MaybeArm(in);
+  size_t filtersBefore = host.filters().size();
+  HostError started = session.Send([&] { return host.Startup(); });
+  if (host.filters().size() > filtersBefore) session.filter = host.filterHandle(filtersBefore);
+
+  for (int step = 0; started == 0 && step < 24 && !in.empty(); ++step) {
+    session.MaybeArm(in);
+    uint8_t action = in.Byte();
+    Act(host, session, in, action);
+  }
+  Finish(host, session, hostData);
 }
 
 }  // namespace

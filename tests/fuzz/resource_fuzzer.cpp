@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "minihost/core/dialog_template.h"
-#include "minihost/core/elf_section.h"
 #include "minihost/core/error.h"
-#include "minihost/core/pipl.h"
-#include "minihost/core/resource_set.h"
-#include "minihost/core/string_lists.h"
+#include "minihost/core/resources/dialog_template.h"
+#include "minihost/core/resources/elf_section.h"
+#include "minihost/core/resources/pipl.h"
+#include "minihost/core/resources/res_file.h"
+#include "minihost/core/resources/resource_set.h"
+#include "minihost/core/resources/string_lists.h"
 #if __has_include("minihost/core/pe_resources.h")
-#include "minihost/core/pe_resources.h"
+#include "minihost/core/resources/pe_resources.h"
 #define VANTREL_FUZZ_PE_RESOURCES 1
 #endif
 

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "minihost/core/document.h"
+#include "minihost/core/document/document.h"
 #include "minihost/core/error.h"
 #include "minihost/svg/path_geometry.h"
-#include "minihost/svg/svg_document.h"
+#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/svg_writer.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ using minihost::Art;
 using minihost::Document;
 using minihost::Error;
 using minihost::svg::SvgDocument;
+using minihost::svg::TextWithChanges;
+using minihost::svg::ReadSvgText;
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "svg_fuzzer: %s: %s\n", what, detail.c_str());
@@ -47,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Document document;
   std::unique_ptr<SvgDocument> svg;
   try {
-    svg = SvgDocument::ReadText(text, "fuzz.svg", document);
+    svg = ReadSvgText(text, "fuzz.svg", document);
   } catch (const Error&) {
     return 0;
   }
   // Unchanged, it writes back as it was.
-  if (svg->TextWithChanges() != text) Fail("unchanged drawing written differently", text);
+  if (TextWithChanges(*svg) != text) Fail("unchanged drawing written differently", text);
 
   // Every path moved a little, as a filter would; every host data word kept.
   Fixed by = 0x8000 + static_cast<Fixed>(size % 997) * 0x101;
@@ -67,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string written;
   try {
-    written = svg->TextWithChanges();
+    written = TextWithChanges(*svg);
   } catch (const Error&) {
     return 0;  // refused with a message: coordinates that cannot be written exactly
   }
   Document again;
   std::unique_ptr<SvgDocument> reread;
   try {
-    reread = SvgDocument::ReadText(written, "fuzz.svg", again);
+    reread = ReadSvgText(written, "fuzz.svg", again);
   } catch (const Error& error) {
     Fail("the written drawing does not read back", std::string(error.what()) + "\n" + written);
   }

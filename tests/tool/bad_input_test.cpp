@@ -7,8 +7,8 @@
 #include <functional>
 #include <set>
 
-#include "minihost/core/document.h"
-#include "minihost/svg/svg_document.h"
+#include "minihost/core/document/document.h"
+#include "minihost/svg/svg_reader.h"
 #include "tests/tool/tool_runner.h"
 
 namespace vantrel_test {
@@ -143,7 +143,7 @@ TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
       after.erase(c.output);
       // What was written reads back.
       minihost::Document document;
-      EXPECT_NO_THROW(minihost::svg::SvgDocument::ReadText(ReadFile(out), "out.svg", document));
+      EXPECT_NO_THROW(minihost::svg::ReadSvgText(ReadFile(out), "out.svg", document));
     } else {
       EXPECT_EQ(run.err.rfind("minihost: ", 0), 0u) << run.err;
       EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;

@@ -5,18 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "minihost/core/document.h"
+#include "minihost/core/document/document.h"
 #include "minihost/core/error.h"
-#include "minihost/svg/concurrent_writer.h"
-#include "minihost/svg/svg_document.h"
+#include "minihost/io/concurrent_writer.h"
+#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/svg_writer.h"
 
 namespace vantrel_test {
 namespace {
 
 using minihost::Art;
 using minihost::Document;
-using minihost::svg::ConcurrentWriter;
+using minihost::io::ConcurrentWriter;
+using minihost::svg::ChangeWriter;
+using minihost::svg::ReadSvgText;
 using minihost::svg::SvgDocument;
+using minihost::svg::TextWithChanges;
 
 constexpr int kShapes = 300;
 
@@ -75,12 +79,13 @@ TEST(ConcurrentWriterTest, SameTextAsWritingAfterwards) {
   for (const Order& order : orders) {
     SCOPED_TRACE(order.name);
     Document document;
-    std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(Drawing(), "drawing.svg", document);
+    std::unique_ptr<SvgDocument> drawing = ReadSvgText(Drawing(), "drawing.svg", document);
     ASSERT_EQ(drawing->shapes().size(), static_cast<size_t>(kShapes));
     std::string streamed;
     bool complete;
     {
-      ConcurrentWriter writer(*drawing, document, [&](std::string_view piece) { streamed.append(piece); });
+      ChangeWriter changes(*drawing, [&](std::string_view piece) { streamed.append(piece); });
+      ConcurrentWriter writer(changes, document);
       int32_t seed = 1;
       for (int shape : order.shapes) {
         for (Art* path : drawing->shapes()[static_cast<size_t>(shape)].paths) Change(document, *path, seed++);
@@ -89,19 +94,20 @@ TEST(ConcurrentWriterTest, SameTextAsWritingAfterwards) {
     }
     EXPECT_EQ(complete, order.streamed);
     if (complete) {
-      EXPECT_EQ(streamed, drawing->TextWithChanges());
+      EXPECT_EQ(streamed, TextWithChanges(*drawing));
     }
   }
 }
 
 TEST(ConcurrentWriterTest, AFailingSinkFailsTheWrite) {
   Document document;
-  std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(Drawing(), "drawing.svg", document);
+  std::unique_ptr<SvgDocument> drawing = ReadSvgText(Drawing(), "drawing.svg", document);
   size_t written = 0;
-  ConcurrentWriter writer(*drawing, document, [&](std::string_view piece) {
+  ChangeWriter changes(*drawing, [&](std::string_view piece) {
     written += piece.size();
     if (written > 5000) throw minihost::Error("out.svg: cannot write the output: No space left on device");
   });
+  ConcurrentWriter writer(changes, document);
   for (minihost::svg::SvgShape& shape : drawing->shapes()) {
     for (Art* path : shape.paths) Change(document, *path, 1);
   }
@@ -110,17 +116,18 @@ TEST(ConcurrentWriterTest, AFailingSinkFailsTheWrite) {
 
 TEST(ConcurrentWriterTest, GivingUpWithoutFinishingStopsTheThread) {
   Document document;
-  std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(Drawing(), "drawing.svg", document);
+  std::unique_ptr<SvgDocument> drawing = ReadSvgText(Drawing(), "drawing.svg", document);
   std::string streamed;
   {
-    ConcurrentWriter writer(*drawing, document, [&](std::string_view piece) { streamed.append(piece); });
+    ChangeWriter changes(*drawing, [&](std::string_view piece) { streamed.append(piece); });
+    ConcurrentWriter writer(changes, document);
     for (int i = 0; i < 100; ++i) {
       for (Art* path : drawing->shapes()[static_cast<size_t>(i)].paths) Change(document, *path, 1);
     }
   }
   // Changes after the writer is gone go unnoticed by it.
   Change(document, *drawing->shapes()[200].paths[0], 1);
-  EXPECT_LE(streamed.size(), drawing->TextWithChanges().size());
+  EXPECT_LE(streamed.size(), TextWithChanges(*drawing).size());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <random>
 #include <regex>
 
+#include "minihost/core/error.h"
 #include "minihost/svg/path_data_parser.h"
 #include "tests/tool/tool_runner.h"
 
@@ -62,7 +63,7 @@ std::string WithOurs(const std::string& data) {
   RecordingSink sink;
   try {
     minihost::svg::ParsePathDataInto(data, sink);
-  } catch (const minihost::svg::PathDataError&) {
+  } catch (const minihost::Error&) {
     return "error";
   }
   return sink.calls;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "minihost/core/document.h"
-#include "minihost/svg/svg_document.h"
+#include "minihost/core/document/document.h"
+#include "minihost/svg/svg_reader.h"
 #include "tests/tool/tool_runner.h"
 
 namespace vantrel_test {
@@ -16,6 +16,7 @@ namespace {
 
 using minihost::Document;
 using minihost::svg::SvgDocument;
+using minihost::svg::ReadSvgText;
 
 const char kSquare[] =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">\n"
@@ -28,7 +29,7 @@ TEST(RotateToolTest, AnglesZeroScaleASquareToSixTenthsAboutItsCentre) {
   ToolRun run = RunTool({"rotate", in, "-o", dir.Path("out.svg"), "--x", "0", "--y", "0", "--z", "0"});
   ASSERT_EQ(run.status, 0) << run.err;
   Document document;
-  std::unique_ptr<SvgDocument> out = SvgDocument::ReadText(ReadFile(dir.Path("out.svg")), "out.svg", document);
+  std::unique_ptr<SvgDocument> out = ReadSvgText(ReadFile(dir.Path("out.svg")), "out.svg", document);
   ASSERT_EQ(out->shapes().size(), 1u);
   const std::vector<PathSegment>& segments = out->shapes()[0].paths[0]->segments();
   ASSERT_EQ(segments.size(), 4u);
@@ -53,8 +54,8 @@ TEST(RotateToolTest, EverySampleTurnsAndReadsBack) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(entry.path().string()), before);
     Document original, turned;
-    std::unique_ptr<SvgDocument> a = SvgDocument::ReadText(before, "before", original);
-    std::unique_ptr<SvgDocument> b = SvgDocument::ReadText(ReadFile(out), "after", turned);
+    std::unique_ptr<SvgDocument> a = ReadSvgText(before, "before", original);
+    std::unique_ptr<SvgDocument> b = ReadSvgText(ReadFile(out), "after", turned);
     EXPECT_EQ(a->shapes().size(), b->shapes().size());
     // Running again on the result works too.
     EXPECT_EQ(RunTool({"rotate", out, "-o", out + ".again.svg", "-q"}).status, 0);
@@ -196,8 +197,16 @@ TEST(RotateToolTest, InterruptCancelsAndWritesNothing) {
   big += "</svg>\n";
   ScratchDirectory dir;
   std::string in = dir.Write("big.svg", big);
+  // Once the drawing is read and its output opened, the tool has long been
+  // listening for the interrupt, and the filter is about to run.
+  auto outputOpened = [&]() {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path(""))) {
+      if (entry.path().filename().string().rfind(".out.svg.", 0) == 0) return true;
+    }
+    return false;
+  };
   ToolRun run = RunTool({"rotate", in, "-o", dir.Path("out.svg"), "--x", "10"}, std::chrono::seconds(60),
-                        std::chrono::milliseconds(100));
+                        std::chrono::milliseconds(1), outputOpened);
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_NE(run.err.find("cancelled; nothing was written"), std::string::npos) << run.err;
   EXPECT_FALSE(Exists(dir.Path("out.svg")));

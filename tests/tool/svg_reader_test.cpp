@@ -4,22 +4,25 @@
 
 #include <cstring>
 
-#include "minihost/core/document.h"
+#include "minihost/core/document/document.h"
 #include "minihost/core/error.h"
 #include "minihost/svg/path_geometry.h"
-#include "minihost/svg/svg_document.h"
+#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/svg_writer.h"
 
 namespace vantrel_test {
 namespace {
 
 using minihost::Document;
 using minihost::svg::SvgDocument;
+using minihost::svg::TextWithChanges;
+using minihost::svg::ReadSvgText;
 
 // Moves every point of every path by (dx, dy) page units, writes the drawing
 // back and reads it again; the rewritten shapes must come back exactly.
 void ExpectRoundTrip(const std::string& text, Fixed dx, Fixed dy) {
   Document document;
-  std::unique_ptr<SvgDocument> svg = SvgDocument::ReadText(text, "in.svg", document);
+  std::unique_ptr<SvgDocument> svg = ReadSvgText(text, "in.svg", document);
   for (minihost::Art* path : document.Paths()) {
     for (PathSegment& segment : path->segments()) {
       for (FixedPoint* point : {&segment.anchor, &segment.inTangent, &segment.outTangent}) {
@@ -29,10 +32,10 @@ void ExpectRoundTrip(const std::string& text, Fixed dx, Fixed dy) {
     }
     path->MarkWritten();
   }
-  std::string written = svg->TextWithChanges();
+  std::string written = TextWithChanges(*svg);
   Document again;
   std::unique_ptr<SvgDocument> reread;
-  ASSERT_NO_THROW(reread = SvgDocument::ReadText(written, "out.svg", again)) << written;
+  ASSERT_NO_THROW(reread = ReadSvgText(written, "out.svg", again)) << written;
   ASSERT_EQ(reread->shapes().size(), svg->shapes().size()) << written;
   for (size_t i = 0; i < svg->shapes().size(); ++i) {
     ASSERT_EQ(reread->shapes()[i].paths.size(), svg->shapes()[i].paths.size()) << written;
@@ -82,7 +85,7 @@ TEST(SvgReaderTest, PathDataReadsTheSameHoweverItIsSpelled) {
   for (const char* spelling : spellings) {
     SCOPED_TRACE(spelling);
     Document document;
-    std::unique_ptr<SvgDocument> svg = SvgDocument::ReadText(
+    std::unique_ptr<SvgDocument> svg = ReadSvgText(
         std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><path ") + spelling + "/></svg>",
         "in.svg", document);
     ASSERT_EQ(svg->shapes().size(), 1u);

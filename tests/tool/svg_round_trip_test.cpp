@@ -4,9 +4,10 @@
 
 #include <random>
 
-#include "minihost/core/document.h"
+#include "minihost/core/document/document.h"
 #include "minihost/core/error.h"
-#include "minihost/svg/svg_document.h"
+#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/svg_writer.h"
 
 namespace vantrel_test {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 using minihost::Art;
 using minihost::Document;
 using minihost::svg::SvgDocument;
+using minihost::svg::TextWithChanges;
+using minihost::svg::ReadSvgText;
 
 TEST(SvgRoundTripTest, WrittenCoordinatesReadBackExactly) {
   const char* transforms[] = {
@@ -38,7 +41,7 @@ TEST(SvgRoundTripTest, WrittenCoordinatesReadBackExactly) {
       std::string text = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><g transform=\"") +
                          transform + "\">" + shape + "</g></svg>";
       Document document;
-      std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(text, "test.svg", document);
+      std::unique_ptr<SvgDocument> drawing = ReadSvgText(text, "test.svg", document);
       ASSERT_EQ(drawing->shapes().size(), 1u);
       // Anything the filter could leave: random points, straight and curved pieces,
       // and points collapsed onto one another.
@@ -58,9 +61,9 @@ TEST(SvgRoundTripTest, WrittenCoordinatesReadBackExactly) {
         }
         path->MarkWritten();
       }
-      std::string written = drawing->TextWithChanges();
+      std::string written = TextWithChanges(*drawing);
       Document again;
-      std::unique_ptr<SvgDocument> reread = SvgDocument::ReadText(written, "test.svg", again);
+      std::unique_ptr<SvgDocument> reread = ReadSvgText(written, "test.svg", again);
       ASSERT_EQ(reread->shapes().size(), 1u);
       const std::vector<Art*>& before = drawing->shapes()[0].paths;
       const std::vector<Art*>& after = reread->shapes()[0].paths;
@@ -96,7 +99,7 @@ TEST(SvgSelectionTest, IdsSelectTheirShapesAndEverythingInsideThem) {
   Document document;
   minihost::svg::ReadOptions options;
   options.selectIds = {"group", "c"};
-  std::unique_ptr<SvgDocument> drawing = SvgDocument::ReadText(text, "select.svg", document, options);
+  std::unique_ptr<SvgDocument> drawing = ReadSvgText(text, "select.svg", document, options);
   // The empty rect draws nothing and is no art; the compound path's two paths are both chosen.
   ASSERT_EQ(drawing->shapes().size(), 4u);
   const bool expected[] = {true, true, true, false};
@@ -107,7 +110,7 @@ TEST(SvgSelectionTest, IdsSelectTheirShapesAndEverythingInsideThem) {
   EXPECT_EQ(drawing->shapes()[2].paths[0]->parent()->type(), minihost::ArtType::CompoundPath);
   options.selectIds = {"c", "missing"};
   Document other;
-  EXPECT_THROW(SvgDocument::ReadText(text, "select.svg", other, options), minihost::Error);
+  EXPECT_THROW(ReadSvgText(text, "select.svg", other, options), minihost::Error);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ extern char** environ;
 namespace vantrel_test {
 
 ToolRun RunTool(const std::vector<std::string>& args, std::chrono::milliseconds timeout,
-                std::chrono::milliseconds interruptAfter) {
+                std::chrono::milliseconds interruptAfter, const std::function<bool()>& readyToInterrupt) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -47,16 +47,19 @@ ToolRun RunTool(const std::vector<std::string>& args, std::chrono::milliseconds 
   int open = 2;
   while (open > 0) {
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (interruptAfter.count() > 0 && !interrupted && elapsed >= interruptAfter) {
+    bool interruptPending = interruptAfter.count() > 0 && !interrupted;
+    if (interruptPending && elapsed >= interruptAfter && (!readyToInterrupt || readyToInterrupt())) {
       kill(pid, SIGINT);
       interrupted = true;
+      interruptPending = false;
     }
     if (elapsed >= timeout) {
       kill(pid, SIGKILL);
       run.timedOut = true;
       break;
     }
-    if (poll(fds, 2, 20) <= 0) continue;
+    // Looked at often while an interrupt waits, so that it comes soon after it may.
+    if (poll(fds, 2, interruptPending ? 2 : 20) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buffer[65536];

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs minihost with `args`; after `interruptAfter` (when positive) it gets SIGINT.
+// Runs minihost with `args`; after `interruptAfter` (when positive), and once
+// `readyToInterrupt` holds (when given), it gets SIGINT.
 ToolRun RunTool(const std::vector<std::string>& args,
                 std::chrono::milliseconds timeout = std::chrono::seconds(60),
-                std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0));
+                std::chrono::milliseconds interruptAfter = std::chrono::milliseconds(0),
+                const std::function<bool()>& readyToInterrupt = nullptr);
 
 // A fresh directory for one test, removed with it.
 class ScratchDirectory {

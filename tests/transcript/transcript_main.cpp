@@ -86,15 +86,25 @@ class Transcript {
   void Suites();
   void Memory();
 
-  // The parameters dialog with these fields typed, then the given ending.
+  // The parameters dialog, played with this script.
   HostError Dialog(std::vector<UserAction> actions) {
     host_.dialogs().QueueScript(std::move(actions));
     return host_.GetParameters(filter());
   }
-  static std::vector<UserAction> Fields(const char* x, const char* y, const char* z,
-                                        const char* perspective) {
-    return {UserAction::TypeInto(3, x), UserAction::TypeInto(5, y), UserAction::TypeInto(6, z),
-            UserAction::TypeInto(9, perspective)};
+  // The four fields typed, then these actions.
+  static std::vector<UserAction> Typed(const char* x, const char* y, const char* z,
+                                       const char* perspective,
+                                       std::initializer_list<UserAction> then) {
+    std::vector<UserAction> script = {UserAction::TypeInto(3, x), UserAction::TypeInto(5, y),
+                                      UserAction::TypeInto(6, z), UserAction::TypeInto(9, perspective)};
+    script.insert(script.end(), then);
+    return script;
+  }
+  // "AI Go", then the segments and the record as it left them.
+  void GoAndShow() {
+    Message("go", [&] { return host_.Go(filter()); });
+    Segments();
+    Record();
   }
 
  private:
@@ -297,11 +307,9 @@ struct DocumentCase {
   void (*build)(minihost::Document&);
 };
 
-int Run(const std::string& plugin) {
-  Transcript t(plugin);
+// Start, the About box and the export property.
+void Start(Transcript& t) {
   Host& host = t.host();
-  t.Library();
-
   t.Section("start");
   t.Message("startup", [&] { return host.Startup(); });
   for (const minihost::RegisteredFilter& filter : host.filters()) {
@@ -325,18 +333,17 @@ int Run(const std::string& plugin) {
     t.Line(line + " refCon " + Int(property.refCon));
   }
   t.Message("release property", [&] { return host.ReleaseProperty(property.property); });
+}
 
+// The dialog's ways of ending, and Go runs with what it left, on one square.
+void SquareAndItsDialog(Transcript& t) {
   t.Section("square");
   Square(t.document());
   t.Message("get parameters, first use, OK", [&] { return t.Dialog({UserAction::Press(1)}); });
   t.Record();
-  t.Message("go", [&] { return host.Go(t.filter()); });
-  t.Segments();
-  t.Record();
+  t.GoAndShow();
   t.Message("get parameters, typed and escaped", [&] {
-    std::vector<UserAction> script = Transcript::Fields("45", "45", "45", "50");
-    script.push_back(UserAction::Escape());
-    return t.Dialog(script);
+    return t.Dialog(Transcript::Typed("45", "45", "45", "50", {UserAction::Escape()}));
   });
   t.Record();
   t.Message("get parameters, covered and uncovered, then Cancel", [&] {
@@ -344,29 +351,27 @@ int Run(const std::string& plugin) {
                      UserAction::Press(2)});
   });
   t.Message("get parameters, 30 45 60 10, OK", [&] {
-    std::vector<UserAction> script = Transcript::Fields("30", "45", "60", "10");
-    script.push_back(UserAction::Press(1));
-    return t.Dialog(script);
+    return t.Dialog(Transcript::Typed("30", "45", "60", "10", {UserAction::Press(1)}));
   });
   t.Record();
-  t.Message("go", [&] { return host.Go(t.filter()); });
-  t.Segments();
-  t.Record();
+  t.GoAndShow();
+}
 
+// Typed decimals, a degree sign and an angle past the limit, then Go on a curve.
+void CurveWithTypedText(Transcript& t) {
   t.Section("curve");
   t.document().Clear();
   Curve(t.document());
   t.Message("get parameters, -45.25 12.5° 400 7, preview, OK", [&] {
-    std::vector<UserAction> script = Transcript::Fields("-45.25", "12.5\xC2\xB0", "400", "7");
-    script.push_back(UserAction::Press(1000));
-    script.push_back(UserAction::Press(1));
-    return t.Dialog(script);
+    return t.Dialog(Transcript::Typed("-45.25", "12.5\xC2\xB0", "400", "7",
+                                      {UserAction::Press(1000), UserAction::Press(1)}));
   });
   t.Record();
-  t.Message("go", [&] { return host.Go(t.filter()); });
-  t.Segments();
-  t.Record();
+  t.GoAndShow();
+}
 
+// One drawing of every kind of path, turned with settings from the ordinary to the odd.
+void SeveralSettings(Transcript& t) {
   t.Section("several paths, several settings");
   struct Settings {
     const char* x;
@@ -390,17 +395,16 @@ int Run(const std::string& plugin) {
     SeveralPaths(t.document());
     std::string name = std::string(s.x) + " " + s.y + " " + s.z + " " + s.perspective;
     t.Message("get parameters, " + name + ", preview, OK", [&] {
-      std::vector<UserAction> script = Transcript::Fields(s.x, s.y, s.z, s.perspective);
-      script.push_back(UserAction::Press(1000));
-      script.push_back(UserAction::Press(1));
-      return t.Dialog(script);
+      return t.Dialog(Transcript::Typed(s.x, s.y, s.z, s.perspective,
+                                        {UserAction::Press(1000), UserAction::Press(1)}));
     });
     t.Record();
-    t.Message("go", [&] { return host.Go(t.filter()); });
-    t.Segments();
-    t.Record();
+    t.GoAndShow();
   }
+}
 
+// Selections whose bounds meet the edge cases of the arithmetic.
+void EdgesOfTheDrawing(Transcript& t) {
   const DocumentCase edgeCases[] = {
       {"zero height", ZeroHeight},
       {"a single point", SinglePoint},
@@ -412,22 +416,26 @@ int Run(const std::string& plugin) {
     t.document().Clear();
     c.build(t.document());
     t.Message("get parameters, 30 40 50 100, OK", [&] {
-      std::vector<UserAction> script = Transcript::Fields("30", "40", "50", "100");
-      script.push_back(UserAction::Press(1));
-      return t.Dialog(script);
+      return t.Dialog(Transcript::Typed("30", "40", "50", "100", {UserAction::Press(1)}));
     });
-    t.Message("go", [&] { return host.Go(t.filter()); });
-    t.Segments();
-    t.Record();
+    t.GoAndShow();
   }
+}
 
+// Nothing to turn: the dialog and the run refuse with the error report.
+void NothingToTurn(Transcript& t) {
+  Host& host = t.host();
   t.Section("nothing selected");
   t.document().Clear();
   NothingSelected(t.document());
   t.Message("get parameters", [&] { return t.Dialog({UserAction::Press(1)}); });
   t.Message("go", [&] { return host.Go(t.filter()); });
   t.Segments();
+}
 
+// The host refuses one call: what the plug-in returns, shows and leaves behind.
+void Refusals(Transcript& t) {
+  Host& host = t.host();
   t.Section("the host refuses a call");
   struct Refusal {
     const char* name;
@@ -476,7 +484,11 @@ int Run(const std::string& plugin) {
     return t.Dialog({UserAction::Press(1)});
   });
   t.Record();
+}
 
+// The user stops the run after a few progress reports.
+void Cancels(Transcript& t) {
+  Host& host = t.host();
   t.Section("cancel");
   for (uint64_t after : {1, 3, 6}) {
     t.document().Clear();
@@ -487,29 +499,48 @@ int Run(const std::string& plugin) {
     });
     t.Segments();
   }
+}
 
+// The library unloaded and loaded again between the dialog and the run.
+void UnloadAndReload(Transcript& t) {
+  Host& host = t.host();
   t.Section("unload and reload between the dialog and the run");
   t.document().Clear();
   Curve(t.document());
   t.Message("get parameters, 10 20 30 40, OK", [&] {
-    std::vector<UserAction> script = Transcript::Fields("10", "20", "30", "40");
-    script.push_back(UserAction::Press(1));
-    return t.Dialog(script);
+    return t.Dialog(Transcript::Typed("10", "20", "30", "40", {UserAction::Press(1)}));
   });
   t.Message("unload", [&] { return host.Unload(); });
   t.Message("reload", [&] { return host.Reload(); });
-  t.Message("go", [&] { return host.Go(t.filter()); });
-  t.Segments();
-  t.Record();
+  t.GoAndShow();
   t.Message("go, refused the dialog suite, so the reloaded library beeps", [&] {
     host.calls().RefuseNthCallOf(Op::BasicAcquireSuite, 13, FourCharCode("NoSu"));
     return host.Go(t.filter());
   });
+}
 
+// Shutdown, and what is left.
+void End(Transcript& t) {
+  Host& host = t.host();
   t.Section("end");
   t.Message("shutdown", [&] { return host.Shutdown(); });
   t.Suites();
   t.Memory();
+}
+
+int Run(const std::string& plugin) {
+  Transcript t(plugin);
+  t.Library();
+  Start(t);
+  SquareAndItsDialog(t);
+  CurveWithTypedText(t);
+  SeveralSettings(t);
+  EdgesOfTheDrawing(t);
+  NothingToTurn(t);
+  Refusals(t);
+  Cancels(t);
+  UnloadAndReload(t);
+  End(t);
 
   std::fwrite(t.text().data(), 1, t.text().size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "minihost/core/fixed_arithmetic.h"
-#include "minihost/core/fixed_text.h"
+#include "minihost/core/fixed/fixed_arithmetic.h"
+#include "minihost/core/fixed/fixed_text.h"
 
 namespace minihost {
 namespace {

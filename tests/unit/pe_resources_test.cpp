@@ -1,6 +1,6 @@
 // Reading a PE file's resource directory from its bytes, including files that
 // are damaged or built to make a reader loop, overrun or run out of memory.
-#include "minihost/core/pe_resources.h"
+#include "minihost/core/resources/pe_resources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/pstring.h"
+#include "plugin/framework/pstring.h"
 
 namespace {
 

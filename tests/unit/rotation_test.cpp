@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "filter/rotation.h"
-#include "framework/suite_table.h"
-#include "minihost/core/served_suites.h"
+#include "minihost/core/suites/served_suites.h"
+#include "plugin/filter/rotation.h"
+#include "plugin/framework/suite_table.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(RotationTest, TurnsOfZero) {
   EXPECT_EQ(CosTurns(0), kOne);
   EXPECT_EQ(SinTurns(0), 0);
   Fixed x = 123456, y = -98765, z = 4242;
-  RotatePoint(&x, &y, &z, 0, 0, 0);
+  RotatePoint(&x, &y, &z, MakeRotation(0, 0, 0));
   EXPECT_EQ(x, 123456);
   EXPECT_EQ(y, -98765);
   EXPECT_EQ(z, 4242);
@@ -62,7 +62,7 @@ TEST_F(RotationTest, QuarterTurnsMoveTheUnitVectors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Point3 p = c.from;
-    RotatePoint(&p.x, &p.y, &p.z, c.ax, c.ay, c.az);
+    RotatePoint(&p.x, &p.y, &p.z, MakeRotation(c.ax, c.ay, c.az));
     // π is held as 0x3243F and every step rounds: a few units in the last place.
     EXPECT_NEAR(p.x, c.to.x, 4);
     EXPECT_NEAR(p.y, c.to.y, 4);
@@ -93,7 +93,7 @@ TEST_F(RotationTest, ExtremeOperandsPassThroughWithoutFault) {
   for (Fixed a : extremes) {
     for (Fixed b : extremes) {
       Fixed x = a, y = b, z = a;
-      RotatePoint(&x, &y, &z, a, b, a);
+      RotatePoint(&x, &y, &z, MakeRotation(a, b, a));
       ProjectPoint(&x, &y, &z, b, a, b, a);
       EXPECT_EQ(Negate(Negate(a)), a);
     }

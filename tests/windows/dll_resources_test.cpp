@@ -7,8 +7,9 @@
 #include <iterator>
 #include <tuple>
 
-#include "minihost/core/pe_resources.h"
-#include "minihost/core/resource_set.h"
+#include "minihost/core/resources/library_resources.h"
+#include "minihost/core/resources/pe_resources.h"
+#include "minihost/core/resources/resource_set.h"
 
 namespace minihost {
 namespace {

@@ -1,8 +1,0 @@
-#include <windows.h>
-
-#include "framework/platform.h"
-
-void SystemBeep() { MessageBeep(0); }
-
-// Load and unload notifications: nothing to set up or tear down.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }

@@ -1,0 +1,41 @@
+#include "minihost/cli/failure_report.h"
+
+#include <iostream>
+
+#include "minihost/cli/commands.h"
+#include "minihost/core/resources/pipl.h"
+#include "plugin/resources/resource_ids.h"
+
+namespace minihost::cli {
+
+std::string ErrorDialogText(const Host& host, size_t since) {
+  const std::vector<ModalSession>& sessions = host.dialogs().sessions();
+  for (size_t i = sessions.size(); i > since; --i) {
+    const ModalSession& session = sessions[i - 1];
+    if (session.resourceId != kErrorDialogId) continue;
+    std::string message, code;
+    for (const DialogItem& item : session.finalItems) {
+      if (item.id == kErrorMessageItem) message = item.text;
+      if (item.id == kErrorCodeItem) code = item.text;
+    }
+    return message + " (code " + code + ")";
+  }
+  return {};
+}
+
+int ReportFailure(Host& host, size_t since, HostError code, const std::string& what) {
+  if (code == kUserCancelledError) {
+    std::cerr << "minihost: cancelled; nothing was written\n";
+    return kExitCancelled;
+  }
+  std::string shown = ErrorDialogText(host, since);
+  if (shown.empty()) {
+    uint32_t upper = static_cast<uint32_t>(code) >> 16;
+    shown = "the plug-in failed with code " +
+            ((upper == 0 || upper == 0xFFFF) ? std::to_string(code) : "'" + FourCharText(code) + "'");
+  }
+  std::cerr << "minihost: " << what << ": " << shown << "\n";
+  return kExitFailure;
+}
+
+}  // namespace minihost::cli

@@ -1,0 +1,18 @@
+// What the tool tells the user when a message fails: the plug-in's own error
+// dialog, shown on standard error, and the exit status.
+#pragma once
+
+#include <string>
+
+#include "minihost/core/host.h"
+
+namespace minihost::cli {
+
+// The text of the last error dialog the plug-in showed after session `since`
+// ("The selection is not valid for this filter. (code !sel)"), or empty.
+std::string ErrorDialogText(const Host& host, size_t since);
+
+// Prints what a failed message means and returns the exit status for it.
+int ReportFailure(Host& host, size_t since, HostError code, const std::string& what);
+
+}  // namespace minihost::cli

@@ -1,0 +1,15 @@
+#include "minihost/core/host.h"
+#include "minihost/core/suites/served_suites.h"
+
+namespace minihost {
+
+namespace {
+
+// The plug-in never takes an access reference; the call is counted and served.
+HostError HOST_API ReleasePluginAccess(void*) { return Host::Current().calls().Enter(Op::AccessRelease); }
+
+}  // namespace
+
+const AccessSuite kAccessSuite = {.releasePluginAccess = ReleasePluginAccess};
+
+}  // namespace minihost

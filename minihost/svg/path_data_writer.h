@@ -1,0 +1,17 @@
+// A shape's paths as SVG path data, as they stand in the host's document:
+// absolute commands, each point in the shape's own user space with the
+// fewest decimals that read back to the very same Fixed point on the page.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "minihost/svg/svg_document.h"
+
+namespace minihost::svg {
+
+// Throws Error, naming the shape with `where`, when its coordinates cannot be
+// written so that they read back exactly under its transform.
+std::string PathDataText(const SvgShape& shape, const std::function<std::string()>& where);
+
+}  // namespace minihost::svg

@@ -1,0 +1,103 @@
+#include "minihost/svg/svg_writer.h"
+
+#include <algorithm>
+
+#include "minihost/io/parallel_for.h"
+#include "minihost/svg/element_kinds.h"
+#include "minihost/svg/path_data_writer.h"
+#include "minihost/svg/xml_text.h"
+
+namespace minihost::svg {
+
+ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
+    : svg_(svg), sink_(std::move(sink)), text_(svg.text()) {}
+
+void ChangeWriter::CopyUpTo(size_t offset) {
+  sink_(text_.substr(at_, offset - at_));
+  at_ = offset;
+}
+
+std::string ChangeWriter::Format(const SvgShape& shape) const {
+  return PathDataText(shape, [&]() { return svg_.name() + ": " + svg_.LabelOf(shape); });
+}
+
+void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) {
+  const std::vector<SvgShape>& shapes = svg_.shapes();
+  end = std::min(end, shapes.size());
+  while (next_ < end) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
+    if (!allCores) {
+      const SvgShape& shape = shapes[next_];
+      if (shape.written()) Edit(shape, Format(shape));
+      ++next_;
+      continue;
+    }
+    // The next batch of changed shapes is written on every core, then spliced in order.
+    constexpr size_t kBatch = 512;
+    std::vector<const SvgShape*> batch;
+    size_t after = next_;
+    for (; after < end && batch.size() < kBatch; ++after) {
+      if (shapes[after].written()) batch.push_back(&shapes[after]);
+    }
+    std::vector<std::string> written(batch.size());
+    io::ParallelFor(batch.size(), [&](size_t i) { written[i] = Format(*batch[i]); });
+    for (size_t i = 0; i < batch.size(); ++i) Edit(*batch[i], written[i]);
+    next_ = after;
+  }
+}
+
+void ChangeWriter::Finish() { CopyUpTo(text_.size()); }
+
+// Shapes are in document order and none holds another, so the edits come in order.
+void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
+  std::string_view text = text_;
+  StartTagText tag = ScanStartTag(text, shape.tagOffset);
+  if (shape.kind == ShapeKind::Path) {
+    for (const AttributeText& attribute : tag.attributes) {
+      if (text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == "d") {
+        CopyUpTo(attribute.valueBegin);
+        sink_(data);
+        at_ = attribute.valueEnd;
+      }
+    }
+    return;
+  }
+  // A basic shape becomes a path with the same attributes but those of its geometry.
+  std::string_view name = text.substr(tag.begin + 1, tag.nameEnd - tag.begin - 1);
+  size_t colon = name.find(':');
+  std::string pathName =
+      std::string(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1)) + "path";
+  std::string start = "<" + pathName;
+  for (const AttributeText& attribute : tag.attributes) {
+    // Its geometry, and any path data it carried, give way to the new path data.
+    std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+    if (IsGeometryAttribute(attributeName) || attributeName == "d") continue;
+    start.append(text.substr(attribute.begin, attribute.end - attribute.begin));
+  }
+  start += " d=\"" + data + "\"";
+  start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));
+  CopyUpTo(tag.begin);
+  sink_(start);
+  at_ = tag.end;
+  if (!tag.selfClosing) {
+    size_t endTag = FindEndTag(text, tag);
+    CopyUpTo(endTag + 2);
+    sink_(pathName);
+    at_ = endTag + 2 + name.size();
+  }
+}
+
+void WriteWithChanges(const SvgDocument& svg, const TextSink& sink) {
+  ChangeWriter writer(svg, sink);
+  writer.WriteUpTo(writer.size(), true, nullptr);
+  writer.Finish();
+}
+
+std::string TextWithChanges(const SvgDocument& svg) {
+  std::string out;
+  out.reserve(svg.text().size() + svg.text().size() / 8);
+  WriteWithChanges(svg, [&out](std::string_view piece) { out.append(piece); });
+  return out;
+}
+
+}  // namespace minihost::svg
