@@ -27,8 +27,9 @@ mkdir -p "$corpus/svg_fuzzer" "$corpus/resource_fuzzer" "$corpus/plugin_fuzzer" 
 rm -rf "$seeds"
 mkdir -p "$seeds/svg_fuzzer" "$seeds/resource_fuzzer" "$seeds/plugin_fuzzer"
 
-# Drawings, and the path data of each of their paths on its own.
-for sample in samples/*.svg; do
+# Drawings (the samples, and the fixtures that reach style sheets, namespaces,
+# viewports and entities), and the path data of each of their paths on its own.
+for sample in samples/*.svg tests/tool/fixtures/*.svg; do
   name=$(basename "$sample" .svg)
   cp "$sample" "$seeds/svg_fuzzer/$name.svg"
   n=0

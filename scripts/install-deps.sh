@@ -8,7 +8,7 @@ set -eu
 packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   binutils-mingw-w64-i686 googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libpugixml-dev lib2geom-dev libboost-dev libdouble-conversion-dev libgsl-dev libglib2.0-dev
-  libcairo2-dev pkg-config fonts-dejavu-core
+  libcairo2-dev librsvg2-dev pkg-config fonts-dejavu-core
   valgrind clang-14 libclang-rt-14-dev
   wine wine32:i386"
 

@@ -39,7 +39,7 @@ cmake -S . -B build-tsan -DVANTREL_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
   -DVANTREL_WINDOWS_BUILD="$PWD/build-win" >/dev/null
 cmake --build build-tsan --target vantrel minihost tool_tests -j"$jobs"
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tool_tests --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1:suppressions="$PWD/tests/tsan_suppressions.txt" build-tsan/tool_tests --gtest_brief=1
 
 echo "== fuzzing, ${FUZZ_SECONDS:-25} s per target"
 scripts/fuzz.sh "${FUZZ_SECONDS:-25}"

@@ -1,5 +1,6 @@
 #include "minihost/cli/failure_report.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "minihost/cli/commands.h"
@@ -35,6 +36,23 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
             ((upper == 0 || upper == 0xFFFF) ? std::to_string(code) : "'" + FourCharText(code) + "'");
   }
   std::cerr << "minihost: " << what << ": " << shown << "\n";
+  return kExitFailure;
+}
+
+int ReportOutOfRange(const OutOfRange& cut, const std::string& what) {
+  if (cut.count == 0 && !cut.divisionByZero) return 0;
+  std::string how;
+  if (cut.divisionByZero) {
+    how = ": turning it divided by zero, for the selection has no width";
+  } else {
+    // The first result the host cut, beyond the edge it was cut to.
+    double magnitude = static_cast<double>(cut.first < 0 ? -cut.first : cut.first) / 65536.0;
+    char excess[32];
+    std::snprintf(excess, sizeof(excess), "%.1f", magnitude - 32767.99998);
+    how = " by " + std::string(excess);
+  }
+  std::cerr << "minihost: " << what << ": the turned drawing leaves the host's coordinate range \xC2\xB1"
+            << "32767.99998" << how << "; nothing was written\n";
   return kExitFailure;
 }
 

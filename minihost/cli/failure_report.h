@@ -15,4 +15,9 @@ std::string ErrorDialogText(const Host& host, size_t since);
 // Prints what a failed message means and returns the exit status for it.
 int ReportFailure(Host& host, size_t since, HostError code, const std::string& what);
 
+// A run during which the host's arithmetic cut a result to 32 bits made a
+// drawing that is not what the filter would make: prints what left the range
+// and returns the exit status. 0 when nothing was cut.
+int ReportOutOfRange(const OutOfRange& cut, const std::string& what);
+
 }  // namespace minihost::cli

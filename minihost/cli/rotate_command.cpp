@@ -12,6 +12,7 @@
 #include "minihost/cli/progress_bar.h"
 #include "minihost/core/host.h"
 #include "minihost/io/concurrent_writer.h"
+#include "minihost/io/file_text.h"
 #include "minihost/io/output_file.h"
 #include "minihost/render/document_renderer.h"
 #include "minihost/svg/svg_reader.h"
@@ -37,6 +38,16 @@ class StepTimer {
   bool enabled_;
   std::chrono::steady_clock::time_point last_;
 };
+
+// The shapes left as they were because they draw nothing, for the summary.
+std::string CollapsedNote(const svg::SvgDocument& drawing) {
+  const std::vector<std::string>& collapsed = drawing.collapsedShapes();
+  if (collapsed.empty()) return {};
+  std::string note = "; left as " + std::string(collapsed.size() == 1 ? "it was" : "they were") +
+                     ", drawing nothing under " + (collapsed.size() == 1 ? "its transform" : "their transforms") + ":";
+  for (size_t i = 0; i < collapsed.size(); ++i) note += (i == 0 ? " " : ", ") + collapsed[i];
+  return note;
+}
 
 extern "C" void OnInterrupt(int) { UserInteraction::RequestCancelFromSignal(); }
 
@@ -73,12 +84,9 @@ int RunRotate(const RotateOptions& options) {
   timer.Step("load");
   svg::ReadOptions readOptions;
   readOptions.selectIds = options.select;
-  readOptions.withStyles = !options.png.empty();
   std::unique_ptr<svg::SvgDocument> drawing = svg::ReadSvgFile(options.input, host.document(), readOptions);
   timer.Step("read");
   host.user().KeepReports(false);
-  std::optional<render::Outlines> before;
-  if (!options.png.empty()) before.emplace(*drawing);
 
   // The output is opened before the filter runs, so that it can be written
   // while the filter works, shapes it has finished first.
@@ -102,11 +110,13 @@ int RunRotate(const RotateOptions& options) {
     host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
     timer.Step("dialog");
     writer.emplace(changes, host.document());
+    host.outOfRange() = OutOfRange{};
     result = host.Go(filter);
     timer.Step("go");
     host.user().SetReportListener(nullptr);
   }
-  int status = result == 0 ? 0 : ReportFailure(host, since, result, options.input);
+  int status = result == 0 ? ReportOutOfRange(host.outOfRange(), options.input)
+                           : ReportFailure(host, since, result, options.input);
   host.Shutdown();
   if (status != 0) return status;
 
@@ -117,11 +127,14 @@ int RunRotate(const RotateOptions& options) {
   }
   output.Commit();
   timer.Step("write");
-  if (before) render::RenderBeforeAndAfter(*before, *drawing, options.png);
+  if (!options.png.empty()) {
+    io::FileText written = io::FileText::Read(options.output);
+    render::RenderBeforeAndAfter({drawing->text(), options.input}, {written.view(), options.output}, options.png);
+  }
   if (!options.quiet) {
     size_t changed = drawing->ChangedShapes().size();
     std::cerr << "minihost: " << options.output << ": " << changed << (changed == 1 ? " shape" : " shapes")
-              << " turned\n";
+              << " turned" << CollapsedNote(*drawing) << "\n";
   }
   return 0;
 }

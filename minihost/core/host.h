@@ -10,6 +10,7 @@
 
 #include "host/messages.h"
 #include "minihost/core/document/document.h"
+#include "minihost/core/fixed/fixed_arithmetic.h"
 #include "minihost/core/host_calls.h"
 #include "minihost/core/memory/memory_store.h"
 #include "minihost/core/platform/plugin_library.h"
@@ -96,6 +97,9 @@ class Host {
   uint64_t totalAcquisitions() const;
   uint64_t totalReleases() const;
 
+  // What the Fixed Math suite cut to 32 bits since it was last cleared.
+  OutOfRange& outOfRange() { return outOfRange_; }
+
   // System beeps heard from the plug-in.
   void CountBeep() { ++beeps_; }
   int beeps() const { return beeps_; }
@@ -121,6 +125,7 @@ class Host {
   std::deque<RegisteredFilter> filters_;
   std::map<std::string, SuiteUse> suiteUse_;
   int beeps_ = 0;
+  OutOfRange outOfRange_;
 };
 
 }  // namespace minihost

@@ -1,26 +1,18 @@
-// Pictures of a drawing in the host: its shapes as they were read and as the
-// filter left them, side by side, in a PNG file.
+// Pictures of a drawing: the file as it was read and the file as written,
+// each drawn by librsvg as a viewer would show it, side by side in a PNG file.
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "minihost/svg/svg_document.h"
+#include <string_view>
 
 namespace minihost::render {
 
-// The paths of every shape of a drawing as they stand when it is taken, in
-// the drawing's order: taken before the filter runs, for the "before" half.
-struct Outlines {
-  struct Path {
-    std::vector<PathSegment> segments;
-    bool closed = false;
-  };
-  explicit Outlines(const svg::SvgDocument& drawing);
-  std::vector<std::vector<Path>> shapes;
+struct DrawingFile {
+  std::string_view text;
+  std::string path;  // where references to other files in it are looked for
 };
 
-// `drawing` was read with its styles. Throws Error when the picture cannot be written.
-void RenderBeforeAndAfter(const Outlines& before, const svg::SvgDocument& drawing, const std::string& pngPath);
+// Throws Error when a drawing cannot be drawn or the picture cannot be written.
+void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after, const std::string& pngPath);
 
 }  // namespace minihost::render

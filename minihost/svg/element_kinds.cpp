@@ -1,7 +1,6 @@
 #include "minihost/svg/element_kinds.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "minihost/svg/shape_geometry.h"
 
@@ -15,12 +14,12 @@ const ElementKind kElementKinds[] = {
     {"switch", ElementRole::Group},
     {"svg", ElementRole::Viewport},
     {"path", ElementRole::Shape, ShapeKind::Path},
-    {"rect", ElementRole::Shape, ShapeKind::Rect, RectGeometry},
-    {"circle", ElementRole::Shape, ShapeKind::Circle, CircleGeometry},
-    {"ellipse", ElementRole::Shape, ShapeKind::Ellipse, EllipseGeometry},
-    {"line", ElementRole::Shape, ShapeKind::Line, LineGeometry},
-    {"polyline", ElementRole::Shape, ShapeKind::Polyline, PolylineGeometry},
-    {"polygon", ElementRole::Shape, ShapeKind::Polygon, PolygonGeometry},
+    {"rect", ElementRole::Shape, ShapeKind::Rect, RectGeometry, {"x", "y", "width", "height", "rx", "ry"}},
+    {"circle", ElementRole::Shape, ShapeKind::Circle, CircleGeometry, {"cx", "cy", "r"}},
+    {"ellipse", ElementRole::Shape, ShapeKind::Ellipse, EllipseGeometry, {"cx", "cy", "rx", "ry"}},
+    {"line", ElementRole::Shape, ShapeKind::Line, LineGeometry, {"x1", "y1", "x2", "y2"}},
+    {"polyline", ElementRole::Shape, ShapeKind::Polyline, PolylineGeometry, {"points"}},
+    {"polygon", ElementRole::Shape, ShapeKind::Polygon, PolygonGeometry, {"points"}},
     {"text", ElementRole::Text},
     {"image", ElementRole::Image},
 };
@@ -34,17 +33,15 @@ const ElementKind* FindElementKind(std::string_view name) {
   return nullptr;
 }
 
-std::string_view ShapeKindName(ShapeKind shape) {
+const ElementKind& KindOf(ShapeKind shape) {
   for (const ElementKind& kind : kElementKinds) {
-    if (kind.role == ElementRole::Shape && kind.shape == shape) return kind.name;
+    if (kind.role == ElementRole::Shape && kind.shape == shape) return kind;
   }
-  return {};
+  return kElementKinds[4];  // every shape kind has its row; this is the path's
 }
 
-bool IsGeometryAttribute(std::string_view name) {
-  static const char* const names[] = {"x", "y", "width", "height", "rx", "ry", "cx", "cy",
-                                      "r", "x1", "y1", "x2", "y2", "points"};
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+bool ElementKind::IsGeometry(std::string_view attribute) const {
+  return !attribute.empty() && std::find(geometry.begin(), geometry.end(), attribute) != geometry.end();
 }
 
 }  // namespace minihost::svg

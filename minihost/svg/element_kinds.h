@@ -2,6 +2,7 @@
 // host, and for a basic shape how its outline is read.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "minihost/svg/path_geometry.h"
@@ -27,19 +28,20 @@ struct ElementKind {
   ShapeKind shape = ShapeKind::Path;
   // A basic shape's outline from its attributes; null for a path, whose data is read apart.
   PathGeometry (*outline)(const pugi::xml_node& element, const Viewport& viewport) = nullptr;
+  // The attributes that give a basic shape its outline: written back as a
+  // path, it gives these up for `d`, and keeps every other.
+  std::array<std::string_view, 6> geometry = {};
 
   // Whether paths that the filter turns can be in it.
   bool HoldsPaths() const { return role == ElementRole::Group || role == ElementRole::Viewport || role == ElementRole::Shape; }
+  bool IsGeometry(std::string_view attribute) const;
 };
 
 // The kind of the element of that local name; null for one that draws nothing
 // by itself (definitions, references, metadata, anything unknown).
 const ElementKind* FindElementKind(std::string_view name);
 
-// The element name of a shape kind: "path", "rect".
-std::string_view ShapeKindName(ShapeKind kind);
-
-// The attributes that give a basic shape its geometry, replaced by `d` when it becomes a path.
-bool IsGeometryAttribute(std::string_view name);
+// The kind of element that a shape of this kind is.
+const ElementKind& KindOf(ShapeKind shape);
 
 }  // namespace minihost::svg

@@ -1,6 +1,5 @@
-// What one element of the XML tree says about itself: its attributes, its
-// style properties, whether it hides or locks what it holds, and the fill and
-// stroke it inherits. Only the SVG reader sees the tree.
+// What one element of the XML tree says about itself: its attributes, and
+// whether it is shown or locked. Only the SVG reader sees the tree.
 #pragma once
 
 #include <optional>
@@ -9,23 +8,23 @@
 
 #include <pugixml.hpp>
 
-#include "minihost/svg/shape_style.h"
+#include "minihost/svg/style_sheet.h"
 
 namespace minihost::svg {
 
 // The element's own attribute, or nullopt when it has none.
 std::optional<std::string_view> Attribute(const pugi::xml_node& element, const char* name);
 
-// A property from the `style` attribute, else from the attribute of that name.
-std::optional<std::string> StyleProperty(const pugi::xml_node& element, const char* name);
-
-// `display: none` or `visibility: hidden` (or `collapse`) on the element itself.
-bool IsHidden(const pugi::xml_node& element);
+// How the element itself says it is shown, as the cascade decides `display`
+// and `visibility` from the style sheets, its style attribute and its
+// presentation attributes.
+struct ShownAs {
+  bool displayNone = false;     // neither it nor anything in it is drawn
+  std::optional<bool> visible;  // unset: as its parent, for visibility inherits
+};
+ShownAs HowShown(const pugi::xml_node& element, const StyleSheet& sheet);
 
 // Locked by the drawing program that wrote it.
 bool IsLocked(const pugi::xml_node& element);
-
-// Fill, stroke, their width and opacity, as the element inherits them.
-ShapeStyle ResolveStyle(const pugi::xml_node& element);
 
 }  // namespace minihost::svg

@@ -19,7 +19,7 @@ bool PageToFixed(double value, Fixed* fixed) {
 }
 
 std::string SvgDocument::LabelOf(const SvgShape& shape) const {
-  return Label(ShapeKindName(shape.kind), shape.id, shape.tagOffset);
+  return Label(KindOf(shape.kind).name, shape.id, shape.tagOffset);
 }
 
 std::string SvgDocument::Label(std::string_view kind, std::string_view id, size_t offset) const {

@@ -11,7 +11,7 @@
 
 #include "minihost/core/document/document.h"
 #include "minihost/io/file_text.h"
-#include "minihost/svg/shape_style.h"
+#include "minihost/svg/entities.h"
 
 namespace minihost::svg {
 
@@ -23,8 +23,6 @@ struct SvgShape {
   std::string id;
   Geom::Affine toPage;      // its user space to the page, y up
   std::vector<Art*> paths;  // one per subpath, in order
-  bool hidden = false;
-  ShapeStyle style;  // as it inherits it, when the reader was asked for styles
 
   // Whether the host has written into any of its paths.
   bool written() const {
@@ -38,7 +36,22 @@ struct SvgShape {
 class SvgDocument {
  public:
   const std::string& name() const { return name_; }
+  // The text the shapes were read from: the file's, its entities expanded.
   std::string_view text() const { return text_.view(); }
+  // Where the file's references to its entities stand in the text, and the
+  // shapes in each (indices into shapes()). A reference is written back as
+  // the file has it unless the host has written into a shape in it.
+  struct EntityUse {
+    Expansion expansion;
+    size_t firstShape = 0, endShape = 0;
+    bool Written(const std::vector<SvgShape>& shapes) const {
+      for (size_t i = firstShape; i < endShape; ++i) {
+        if (shapes[i].written()) return true;
+      }
+      return false;
+    }
+  };
+  const std::vector<EntityUse>& entityUses() const { return entityUses_; }
   std::vector<SvgShape>& shapes() { return shapes_; }
   const std::vector<SvgShape>& shapes() const { return shapes_; }
   double pageWidth() const { return pageWidth_; }
@@ -51,6 +64,9 @@ class SvgDocument {
   std::string Label(std::string_view kind, std::string_view id, size_t offset) const;
   // Shapes whose paths the host has written.
   std::vector<const SvgShape*> ChangedShapes() const;
+  // Shapes that would have turned but draw nothing, their transforms taking
+  // them to a point or a line: left as they are, and named here.
+  const std::vector<std::string>& collapsedShapes() const { return collapsed_; }
 
  private:
   friend class SvgReader;  // the one that fills a document
@@ -62,6 +78,8 @@ class SvgDocument {
   double pageWidth_ = 0;
   double pageHeight_ = 0;
   std::vector<SvgShape> shapes_;
+  std::vector<std::string> collapsed_;
+  std::vector<EntityUse> entityUses_;
   mutable std::vector<size_t> lineStarts_;
   mutable std::once_flag linesCounted_;
 };

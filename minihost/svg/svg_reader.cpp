@@ -1,10 +1,6 @@
 #include "minihost/svg/svg_reader.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -14,25 +10,32 @@
 #include "minihost/io/parallel_for.h"
 #include "minihost/svg/element_kinds.h"
 #include "minihost/svg/element_properties.h"
+#include "minihost/svg/entities.h"
 #include "minihost/svg/path_geometry.h"
+#include "minihost/svg/shape_reading.h"
+#include "minihost/svg/style_sheet.h"
 #include "minihost/svg/svg_values.h"
+#include "minihost/svg/viewport.h"
+#include "minihost/svg/xml_names.h"
 
 namespace minihost::svg {
 
 namespace {
 
-constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
 // Deeper nesting than any drawing needs; beyond it the file is refused.
 constexpr int kMaxDepth = 256;
 // The parent of art that goes straight into the document.
 constexpr size_t kTopLevel = std::numeric_limits<size_t>::max();
 
-// The viewBox's four numbers, when it has them and a positive size.
-std::optional<std::array<double, 4>> ViewBox(const pugi::xml_node& svg) {
-  std::vector<double> numbers = ParseNumberList(Attribute(svg, "viewBox").value_or(""));
-  if (numbers.size() != 4 || !(numbers[2] > 0) || !(numbers[3] > 0)) return std::nullopt;
-  return std::array<double, 4>{numbers[0], numbers[1], numbers[2], numbers[3]};
-}
+// What an element passes down to what it holds.
+struct Inherited {
+  Geom::Affine toPage;  // its user space to the page, y up
+  Viewport viewport;    // the size that percentages refer to
+  bool displayNone = false;
+  bool visible = true;
+  // Hidden for the host: art inside display:none, or a leaf that is not visible.
+  bool HidesLeaf() const { return displayNone || !visible; }
+};
 
 // An art that the walk found, made once every shape's outline is read, so
 // that a shape that draws nothing makes none. Entries are in document order.
@@ -42,25 +45,6 @@ struct ArtToMake {
   bool hidden = false;
   bool locked = false;
   size_t shape = 0;  // for a shape: its entry among the shapes to read
-};
-
-// A shape whose place in the document is known and whose outline is read later.
-struct ShapeToRead {
-  SvgShape shape;  // all but its paths, which come last
-  const ElementKind* kind = nullptr;
-  pugi::xml_node element;  // while the tree lives
-  // Taken from the tree before it goes.
-  bool locked = false;
-  bool chosen = false;
-  bool hasPathData = false;
-  size_t pathDataBegin = 0;  // a path's data in the file's text...
-  size_t pathDataLength = 0;
-  bool pathDataDecoded = false;
-  std::string decodedPathData;  // ...or as the XML parser decoded its character references
-  PathGeometry outline;         // a basic shape's
-  // Read on every core once the tree is gone.
-  std::vector<std::vector<PathSegment>> subpaths;
-  std::vector<bool> closed;
 };
 
 }  // namespace
@@ -81,28 +65,42 @@ class SvgReader {
   std::string Label(const pugi::xml_node& element) const;
 
   void CheckText() const;
-  void ReadPage(const pugi::xml_node& root);
-  void Walk(const pugi::xml_node& parent, size_t parentArt, const Geom::Affine& toPage, bool hidden, int depth);
-  Geom::Affine ViewportTransform(const pugi::xml_node& svg) const;
+  void ReadStyleSheets(const pugi::xml_document& xml);
+  Inherited ReadPage(const pugi::xml_node& root);
+  void Walk(const pugi::xml_node& parent, size_t parentArt, const Inherited& from, int depth);
+  void Visit(const pugi::xml_node& element, const ElementKind& kind, size_t parentArt, const Inherited& from,
+             int depth);
+  bool IsSvg(std::string_view elementNamespace) const;
+  EstablishedViewport ViewportOf(const pugi::xml_node& svg, const Viewport& parent) const;
   size_t AddArt(ArtToMake art);
-  void TakeFromTree(ShapeToRead& read, const char* treeText) const;
+  void NoteEntityUses(std::vector<Expansion> expansions);
   std::optional<std::string> Choose(const pugi::xml_document& xml);
-  void ReadOutline(ShapeToRead& read) const;
-  std::vector<PathSegment> OnThePage(const ShapeToRead& read, const Subpath& subpath) const;
   void MakeArt();
-  void MakeShape(ShapeToRead& read, Art& parent);
+  void MakeShape(ShapeToRead& read, Art& parent, bool hidden);
 
   std::unique_ptr<SvgDocument> svg_;
   Document& document_;
   const ReadOptions& options_;
-  std::string svgPrefix_;  // "svg:" when the root element is <svg:svg>
-  Geom::Affine pageTransform_;
+  std::string_view svgNamespace_;  // the root's: the SVG namespace, or none
+  NamespaceScope namespaces_;
+  StyleSheet sheet_;
   std::vector<ArtToMake> arts_;
   std::vector<ShapeToRead> shapes_;
 };
 
 std::unique_ptr<SvgDocument> SvgReader::Read() {
   CheckText();
+  // Shapes and values that come from the drawing's own entities are read, and
+  // written, as the expanded text has them.
+  std::vector<Expansion> expansions;
+  try {
+    if (std::optional<ExpandedText> expanded = ExpandEntities(svg_->text())) {
+      svg_->text_ = io::FileText(expanded->text);
+      expansions = std::move(expanded->expansions);
+    }
+  } catch (const Error& error) {
+    Refuse(error.what());
+  }
   // The tree lives only while the file is read; writing works on the text itself.
   bool holdsZero = false;
   std::unique_ptr<char[]> buffer = svg_->text_.Copy(&holdsZero);
@@ -116,17 +114,26 @@ std::unique_ptr<SvgDocument> SvgReader::Read() {
     Refuse("malformed XML at line " + std::to_string(line) + ": " + parsed.description());
   }
   pugi::xml_node root = xml.document_element();
-  ReadPage(root);
-  Walk(root, kTopLevel, pageTransform_, IsHidden(root), 0);
+  Inherited page = ReadPage(root);
+  ReadStyleSheets(xml);
+  ShownAs shown = HowShown(root, sheet_);
+  page.displayNone = shown.displayNone;
+  page.visible = shown.visible.value_or(true);
+  Walk(root, kTopLevel, page, 0);
   // What the shapes need of the tree is taken on every core; then the tree and
   // its copy of the text go, before the paths' data becomes segments.
-  io::ParallelFor(shapes_.size(), [&](size_t i) { TakeFromTree(shapes_[i], buffer.get()); });
+  io::ParallelFor(shapes_.size(), [&](size_t i) { TakeFromTree(shapes_[i], text, buffer.get()); });
   std::optional<std::string> missingId = Choose(xml);
   xml.reset();
   buffer.reset();
-  io::ParallelFor(shapes_.size(), [&](size_t i) { ReadOutline(shapes_[i]); });
+  io::ParallelFor(shapes_.size(), [&](size_t i) {
+    ShapeToRead& read = shapes_[i];
+    // Named only when a message needs it: most shapes never do.
+    ReadOutline(read, text, [&]() { return name() + ": " + svg_->LabelOf(read.shape); });
+  });
   if (missingId) Refuse("no element has the id '" + *missingId + "'");
   MakeArt();
+  NoteEntityUses(std::move(expansions));
   return std::move(svg_);
 }
 
@@ -139,20 +146,48 @@ void SvgReader::CheckText() const {
 }
 
 std::string SvgReader::Label(const pugi::xml_node& element) const {
-  std::string_view kind = element.name();
-  if (!svgPrefix_.empty() && kind.substr(0, svgPrefix_.size()) == svgPrefix_) kind.remove_prefix(svgPrefix_.size());
-  return svg_->Label(kind, element.attribute("id").value(), static_cast<size_t>(element.offset_debug()));
+  return svg_->Label(SplitName(element.name()).local, element.attribute("id").value(),
+                     static_cast<size_t>(element.offset_debug()));
 }
 
-// The root element, the page's size and the transform from the root's user space to the page.
-void SvgReader::ReadPage(const pugi::xml_node& root) {
-  std::string rootName = root ? root.name() : "";
-  size_t colon = rootName.find(':');
-  std::string local = colon == std::string::npos ? rootName : rootName.substr(colon + 1);
-  if (local != "svg") Refuse("not an SVG document (the root element is <" + rootName + ">)");
-  svgPrefix_ = colon == std::string::npos ? "" : rootName.substr(0, colon + 1);
+// The rules of every <style> element of the drawing, wherever it stands, in
+// document order. A sheet of another type than CSS, or for other media than a
+// screen, is left out.
+void SvgReader::ReadStyleSheets(const pugi::xml_document& xml) {
+  for (pugi::xml_node node = xml.document_element(); node;) {
+    if (node.type() == pugi::node_element && SplitName(node.name()).local == "style" && IsSvg(NamespaceOf(node))) {
+      std::string_view type = node.attribute("type").value();
+      std::string_view media = Trim(node.attribute("media").value());
+      if ((type.empty() || type == "text/css") && (media.empty() || media == "all" || media == "screen")) {
+        std::string css;
+        for (pugi::xml_node text = node.first_child(); text; text = text.next_sibling()) {
+          if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) css += text.value();
+        }
+        sheet_.Add(css);
+      }
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+    } else {
+      while (node && !node.next_sibling()) node = node.parent();
+      if (node) node = node.next_sibling();
+    }
+  }
+}
 
-  if (std::optional<std::array<double, 4>> viewBox = ViewBox(root)) {
+// The root element, the page's size and the transform from the root's user
+// space to the page.
+Inherited SvgReader::ReadPage(const pugi::xml_node& root) {
+  std::string rootName = root ? root.name() : "";
+  if (root) namespaces_.Enter(root);
+  QualifiedName name = SplitName(rootName);
+  svgNamespace_ = namespaces_.Resolve(name.prefix);
+  if (name.local != "svg") Refuse("not an SVG document (the root element is <" + rootName + ">)");
+  if (!svgNamespace_.empty() && svgNamespace_ != kSvgNamespace) {
+    Refuse("not an SVG document (the root element is in the namespace " + std::string(svgNamespace_) + ")");
+  }
+
+  if (std::optional<std::array<double, 4>> viewBox = ParseViewBox(Attribute(root, "viewBox").value_or(""))) {
     svg_->pageWidth_ = (*viewBox)[2];
     svg_->pageHeight_ = (*viewBox)[3];
   } else {
@@ -160,83 +195,93 @@ void SvgReader::ReadPage(const pugi::xml_node& root) {
     svg_->pageHeight_ = ParseLength(Attribute(root, "height").value_or(""), 0).value_or(0);
   }
   // SVG's y grows downwards; the page's grows upwards from the bottom of the view box.
-  pageTransform_ = Geom::Affine(1, 0, 0, -1, 0, svg_->pageHeight_);
+  Inherited page;
+  page.toPage = Geom::Affine(1, 0, 0, -1, 0, svg_->pageHeight_);
+  page.viewport = Viewport{svg_->pageWidth_, svg_->pageHeight_};
   if (std::optional<std::string_view> transform = Attribute(root, "transform")) {
     std::optional<Geom::Affine> own = ParseTransform(*transform);
     if (!own) Refuse(Label(root) + ": malformed transform");
-    pageTransform_ = *own * pageTransform_;
+    page.toPage = *own * page.toPage;
   }
+  return page;
 }
 
-void SvgReader::Walk(const pugi::xml_node& parent, size_t parentArt, const Geom::Affine& parentToPage, bool hidden,
-                     int depth) {
+// An element of the SVG namespace: the root's, or none when the root has none.
+bool SvgReader::IsSvg(std::string_view elementNamespace) const {
+  return elementNamespace == kSvgNamespace || (elementNamespace.empty() && svgNamespace_.empty());
+}
+
+void SvgReader::Walk(const pugi::xml_node& parent, size_t parentArt, const Inherited& from, int depth) {
   if (depth > kMaxDepth) {
     Refuse(Label(parent) + ": elements are nested more than " + std::to_string(kMaxDepth) + " levels deep");
   }
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
-    const char* fullName = child.name();
-    if (std::strncmp(fullName, svgPrefix_.c_str(), svgPrefix_.size()) != 0) continue;
-    // An element that redeclares the default namespace as something else is not SVG.
-    if (std::optional<std::string_view> ns = Attribute(child, "xmlns"); ns && *ns != kSvgNamespace) continue;
-    const ElementKind* kind = FindElementKind(fullName + svgPrefix_.size());
-    if (kind == nullptr) continue;  // draws nothing by itself: definitions, references, metadata
-
-    Geom::Affine toPage = parentToPage;
-    if (std::optional<std::string_view> transform = Attribute(child, "transform")) {
-      std::optional<Geom::Affine> own = ParseTransform(*transform);
-      if (!own) {
-        // Drawing the paths without it, or leaving them out, would turn what the user does not see.
-        if (kind->HoldsPaths()) Refuse(Label(child) + ": malformed transform");
-        continue;
-      }
-      toPage = *own * parentToPage;
+    size_t mark = namespaces_.Enter(child);
+    QualifiedName name = SplitName(child.name());
+    // Anything else draws nothing by itself: definitions, references, metadata, other namespaces.
+    if (IsSvg(namespaces_.Resolve(name.prefix))) {
+      if (const ElementKind* kind = FindElementKind(name.local)) Visit(child, *kind, parentArt, from, depth);
     }
-    bool childHidden = hidden || IsHidden(child);
-    switch (kind->role) {
-      case ElementRole::Viewport:
-        toPage = ViewportTransform(child) * toPage;
-        [[fallthrough]];
-      case ElementRole::Group: {
-        size_t group = AddArt({ArtType::Group, parentArt, childHidden, IsLocked(child)});
-        Walk(child, group, toPage, childHidden, depth + 1);
-        break;
-      }
-      case ElementRole::Shape: {
-        ShapeToRead read;
-        read.shape.kind = kind->shape;
-        read.shape.toPage = toPage;
-        read.shape.hidden = childHidden;
-        read.kind = kind;
-        read.element = child;
-        AddArt({ArtType::Path, parentArt, false, false, shapes_.size()});
-        shapes_.push_back(std::move(read));
-        break;
-      }
-      case ElementRole::Text:
-        AddArt({ArtType::Text, parentArt, childHidden});
-        break;
-      case ElementRole::Image:
-        AddArt({ArtType::PlacedImage, parentArt, childHidden});
-        break;
-    }
+    namespaces_.Leave(mark);
   }
 }
 
-// A nested svg's own viewport: its place, and its view box scaled into it.
-Geom::Affine SvgReader::ViewportTransform(const pugi::xml_node& svg) const {
-  double pageWidth = svg_->pageWidth(), pageHeight = svg_->pageHeight();
-  double x = ParseLength(Attribute(svg, "x").value_or("0"), pageWidth).value_or(0);
-  double y = ParseLength(Attribute(svg, "y").value_or("0"), pageHeight).value_or(0);
-  if (std::optional<std::array<double, 4>> box = ViewBox(svg)) {
-    double width = ParseLength(Attribute(svg, "width").value_or("100%"), pageWidth).value_or(0);
-    double height = ParseLength(Attribute(svg, "height").value_or("100%"), pageHeight).value_or(0);
-    if (width > 0 && height > 0) {
-      double scale = std::min(width / (*box)[2], height / (*box)[3]);
-      return Geom::Affine(scale, 0, 0, scale, x - (*box)[0] * scale, y - (*box)[1] * scale);
+void SvgReader::Visit(const pugi::xml_node& element, const ElementKind& kind, size_t parentArt,
+                      const Inherited& from, int depth) {
+  Inherited here = from;
+  if (std::optional<std::string_view> transform = Attribute(element, "transform")) {
+    std::optional<Geom::Affine> own = ParseTransform(*transform);
+    // Drawing the paths without it, or leaving them out, would turn what the user does not see.
+    if (!own) {
+      if (kind.HoldsPaths()) Refuse(Label(element) + ": malformed transform");
+      return;
     }
+    here.toPage = *own * from.toPage;
   }
-  return Geom::Affine(1, 0, 0, 1, x, y);
+  // display:none on an element hides all it holds for good; visibility is
+  // inherited, and an element inside can show itself again.
+  ShownAs shown = HowShown(element, sheet_);
+  here.displayNone = from.displayNone || shown.displayNone;
+  here.visible = shown.visible.value_or(from.visible);
+  switch (kind.role) {
+    case ElementRole::Viewport: {
+      EstablishedViewport viewport = ViewportOf(element, from.viewport);
+      here.toPage = viewport.toParent * here.toPage;
+      here.viewport = viewport.size;
+      here.displayNone = here.displayNone || viewport.drawsNothing;
+      [[fallthrough]];
+    }
+    case ElementRole::Group: {
+      size_t group = AddArt({ArtType::Group, parentArt, here.displayNone, IsLocked(element)});
+      Walk(element, group, here, depth + 1);
+      break;
+    }
+    case ElementRole::Shape: {
+      ShapeToRead read;
+      read.shape.kind = kind.shape;
+      read.shape.toPage = here.toPage;
+      read.kind = &kind;
+      read.element = element;
+      read.viewport = here.viewport;
+      AddArt({ArtType::Path, parentArt, here.HidesLeaf(), false, shapes_.size()});
+      shapes_.push_back(std::move(read));
+      break;
+    }
+    case ElementRole::Text:
+      AddArt({ArtType::Text, parentArt, here.HidesLeaf()});
+      break;
+    case ElementRole::Image:
+      AddArt({ArtType::PlacedImage, parentArt, here.HidesLeaf()});
+      break;
+  }
+}
+
+EstablishedViewport SvgReader::ViewportOf(const pugi::xml_node& svg, const Viewport& parent) const {
+  ViewportAttributes attributes{Attribute(svg, "x"),       Attribute(svg, "y"),
+                                Attribute(svg, "width"),   Attribute(svg, "height"),
+                                Attribute(svg, "viewBox"), Attribute(svg, "preserveAspectRatio")};
+  return EstablishViewport(attributes, parent);
 }
 
 size_t SvgReader::AddArt(ArtToMake art) {
@@ -244,36 +289,20 @@ size_t SvgReader::AddArt(ArtToMake art) {
   return arts_.size() - 1;
 }
 
-void SvgReader::TakeFromTree(ShapeToRead& read, const char* treeText) const {
-  const pugi::xml_node& element = read.element;
-  read.shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
-  read.shape.id = element.attribute("id").value();
-  if (options_.withStyles) read.shape.style = ResolveStyle(element);
-  read.locked = IsLocked(element);
-  if (read.kind->outline != nullptr) {
-    read.outline = read.kind->outline(element, Viewport{svg_->pageWidth(), svg_->pageHeight()});
-    return;
+// Which shapes come from each of the file's references to its entities.
+void SvgReader::NoteEntityUses(std::vector<Expansion> expansions) {
+  const std::vector<SvgShape>& shapes = svg_->shapes_;
+  auto at = [&](size_t offset) {
+    auto found = std::lower_bound(shapes.begin(), shapes.end(), offset,
+                                  [](const SvgShape& shape, size_t begin) { return shape.tagOffset < begin; });
+    return static_cast<size_t>(found - shapes.begin());
+  };
+  for (Expansion& expansion : expansions) {
+    SvgDocument::EntityUse use{std::move(expansion)};
+    use.firstShape = at(use.expansion.begin);
+    use.endShape = at(use.expansion.end);
+    svg_->entityUses_.push_back(std::move(use));
   }
-  pugi::xml_attribute data = element.attribute("d");
-  if (!data) return;
-  read.hasPathData = true;
-  // Parsed in place, a value starts where it stood in the text, right after
-  // its quote, and the text's own value runs to the closing one. Character
-  // references are left to the parser's decoding.
-  std::string_view text = svg_->text();
-  const char* value = data.value();
-  if (value >= treeText && value < treeText + text.size()) {
-    auto begin = static_cast<size_t>(value - treeText);
-    char quote = begin > 0 ? text[begin - 1] : '\0';
-    size_t end = quote == '"' || quote == '\'' ? text.find(quote, begin) : std::string_view::npos;
-    if (end != std::string_view::npos && text.substr(begin, end - begin).find('&') == std::string_view::npos) {
-      read.pathDataBegin = begin;
-      read.pathDataLength = end - begin;
-      return;
-    }
-  }
-  read.pathDataDecoded = true;
-  read.decodedPathData = value;
 }
 
 // Marks the shapes the options select; returns the first id that no element has.
@@ -316,60 +345,13 @@ std::optional<std::string> SvgReader::Choose(const pugi::xml_document& xml) {
   return std::nullopt;
 }
 
-// Reads one shape's outline onto the page; any thread may run it.
-void SvgReader::ReadOutline(ShapeToRead& read) const {
-  // Named only when a message needs it: most shapes never do.
-  auto label = [&]() { return svg_->LabelOf(read.shape); };
-  PathGeometry outline = std::move(read.outline);
-  if (read.hasPathData) {
-    std::string_view data = read.pathDataDecoded ? std::string_view(read.decodedPathData)
-                                                 : svg_->text().substr(read.pathDataBegin, read.pathDataLength);
-    outline = ParsePathData(data, [&]() { return name() + ": " + label(); });
-  }
-  if (outline.empty()) return;
-  double determinant = read.shape.toPage.det();
-  if (!(determinant != 0) || !std::isfinite(determinant)) {
-    Refuse(label() + ": its transform cannot be inverted, so it could not be written back");
-  }
-  for (const Subpath& subpath : outline) {
-    if (subpath.nodes.size() > kMaxPathSegments) {
-      Refuse(label() + " has a path of " + std::to_string(subpath.nodes.size()) +
-             " segments, more than the host's limit of 32767 (NESS)");
-    }
-    read.subpaths.push_back(OnThePage(read, subpath));
-    read.closed.push_back(subpath.closed);
-  }
-}
-
-std::vector<PathSegment> SvgReader::OnThePage(const ShapeToRead& read, const Subpath& subpath) const {
-  std::vector<PathSegment> segments;
-  segments.reserve(subpath.nodes.size());
-  for (const CubicNode& node : subpath.nodes) {
-    PathSegment segment{};
-    const Geom::Point* points[3] = {&node.anchor, &node.in, &node.out};
-    FixedPoint* targets[3] = {&segment.anchor, &segment.inTangent, &segment.outTangent};
-    for (int i = 0; i < 3; ++i) {
-      Geom::Point page = *points[i] * read.shape.toPage;
-      if (!PageToFixed(page[0], &targets[i]->h) || !PageToFixed(page[1], &targets[i]->v)) {
-        double outside = std::fabs(page[0]) > std::fabs(page[1]) ? page[0] : page[1];
-        char value[32];
-        // Enough digits to tell a value just past the range from its edge.
-        std::snprintf(value, sizeof(value), "%.11g", outside);
-        Refuse(svg_->LabelOf(read.shape) + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998");
-      }
-    }
-    segments.push_back(segment);
-  }
-  return segments;
-}
-
 void SvgReader::MakeArt() {
   std::vector<Art*> made(arts_.size(), nullptr);
   for (size_t i = 0; i < arts_.size(); ++i) {
     const ArtToMake& art = arts_[i];
     Art& parent = art.parent == kTopLevel ? document_.root() : *made[art.parent];
     if (art.type == ArtType::Path) {
-      MakeShape(shapes_[art.shape], parent);
+      MakeShape(shapes_[art.shape], parent, art.hidden);
       continue;
     }
     made[i] = &document_.AddGroup(&parent, art.type);
@@ -378,14 +360,21 @@ void SvgReader::MakeArt() {
   }
 }
 
-// A shape's paths, each marked with the shape's index; one that draws nothing makes no art.
-void SvgReader::MakeShape(ShapeToRead& read, Art& parent) {
+// A shape's paths, each marked with the shape's index; one that draws nothing
+// makes no art. A hidden shape's art is hidden for the host.
+void SvgReader::MakeShape(ShapeToRead& read, Art& parent, bool hidden) {
+  if (read.collapsed && read.chosen && !read.locked && !hidden) svg_->collapsed_.push_back(svg_->LabelOf(read.shape));
   if (read.subpaths.empty()) return;
   size_t index = svg_->shapes_.size();
-  Art* into = read.subpaths.size() > 1 ? &document_.AddGroup(&parent, ArtType::CompoundPath) : &parent;
+  Art* into = &parent;
+  if (read.subpaths.size() > 1) {
+    into = &document_.AddGroup(&parent, ArtType::CompoundPath);
+    if (hidden) into->Hide();
+  }
   for (size_t p = 0; p < read.subpaths.size(); ++p) {
     Art& path = document_.AddPath(std::move(read.subpaths[p]), read.closed[p], into);
     path.SetOrigin(index);
+    if (hidden) path.Hide();
     if (read.locked) path.Lock();
     if (read.chosen) path.Select();
     read.shape.paths.push_back(&path);

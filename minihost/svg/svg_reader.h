@@ -15,9 +15,6 @@ namespace minihost::svg {
 struct ReadOptions {
   // Elements whose shapes are selected: all visible shapes when empty.
   std::vector<std::string> selectIds;
-  // Each shape's fill and stroke as it inherits them, for a picture of the
-  // drawing; left out otherwise.
-  bool withStyles = false;
 };
 
 // Reads the file (which may be a pipe) into `document`. Throws Error naming

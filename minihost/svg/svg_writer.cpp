@@ -9,11 +9,35 @@
 
 namespace minihost::svg {
 
+namespace {
+
+// Hands `out` the text of `svg` from `from` to `to`, each reference to an
+// entity in it whose shapes the host left alone as the file has it. Every
+// shape before `to` is final by then: the writer copies text only up to a
+// shape it has reached.
+template <typename Out>
+void EmitText(const SvgDocument& svg, size_t from, size_t to, Out out) {
+  std::string_view text = svg.text();
+  const std::vector<SvgDocument::EntityUse>& uses = svg.entityUses();
+  auto at = std::lower_bound(uses.begin(), uses.end(), from, [](const SvgDocument::EntityUse& use, size_t offset) {
+    return use.expansion.begin < offset;
+  });
+  for (; at != uses.end() && at->expansion.end <= to; ++at) {
+    if (at->Written(svg.shapes())) continue;
+    out(text.substr(from, at->expansion.begin - from));
+    out(at->expansion.reference);
+    from = at->expansion.end;
+  }
+  out(text.substr(from, to - from));
+}
+
+}  // namespace
+
 ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
     : svg_(svg), sink_(std::move(sink)), text_(svg.text()) {}
 
 void ChangeWriter::CopyUpTo(size_t offset) {
-  sink_(text_.substr(at_, offset - at_));
+  EmitText(svg_, at_, offset, sink_);
   at_ = offset;
 }
 
@@ -62,7 +86,8 @@ void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
     }
     return;
   }
-  // A basic shape becomes a path with the same attributes but those of its geometry.
+  // A basic shape becomes a path with the same attributes but those of its own geometry.
+  const ElementKind& kind = KindOf(shape.kind);
   std::string_view name = text.substr(tag.begin + 1, tag.nameEnd - tag.begin - 1);
   size_t colon = name.find(':');
   std::string pathName =
@@ -71,8 +96,8 @@ void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   for (const AttributeText& attribute : tag.attributes) {
     // Its geometry, and any path data it carried, give way to the new path data.
     std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-    if (IsGeometryAttribute(attributeName) || attributeName == "d") continue;
-    start.append(text.substr(attribute.begin, attribute.end - attribute.begin));
+    if (kind.IsGeometry(attributeName) || attributeName == "d") continue;
+    EmitText(svg_, attribute.begin, attribute.end, [&start](std::string_view piece) { start.append(piece); });
   }
   start += " d=\"" + data + "\"";
   start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));

@@ -65,6 +65,16 @@ TEST(RenderTest, BeforeAndAfterOfASample) {
   ExpectLikeReference(dir.Path("logo.png"), "logo-30-20-10.png");
 }
 
+// Drawn by librsvg, the pictures show what the drawing shows: gradients,
+// rounded corners, opacity and text.
+TEST(RenderTest, BeforeAndAfterOfAGradient) {
+  ScratchDirectory dir;
+  ToolRun run = RunTool({"rotate", std::string(VANTREL_FIXTURES_DIR) + "/gradient.svg", "-o", dir.Path("gradient.svg"),
+                         "--y", "40", "--png", dir.Path("gradient.png"), "-q"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectLikeReference(dir.Path("gradient.png"), "gradient-0-40-0.png");
+}
+
 TEST(RenderTest, AboutBox) {
   ScratchDirectory dir;
   ToolRun run = RunTool({"about", "--png", dir.Path("about.png")});

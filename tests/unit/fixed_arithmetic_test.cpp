@@ -7,6 +7,7 @@
 
 #include "minihost/core/fixed/fixed_arithmetic.h"
 #include "minihost/core/fixed/fixed_text.h"
+#include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
 namespace {
@@ -55,6 +56,23 @@ TEST(FixedArithmeticTest, DivideRoundsHalvesAwayFromZeroAndSaturates) {
       {INT_MIN, INT_MIN, 0x10000},
   };
   for (const Case& c : cases) EXPECT_EQ(FixedDiv(c.a, c.b), c.quotient) << c.a << " / " << c.b;
+}
+
+// The suite watches for results that leave the range without changing any:
+// its add, multiply and divide give what the host's rules give, edges and all.
+TEST(FixedArithmeticTest, TheSuiteGivesTheSameResults) {
+  const FixedMathSuite& suite = kFixedMathSuite;
+  std::vector<Fixed> values = {0, 1, -1, 0x8000, -0x8000, 0x10000, -0x10000, 0x7FFF, 3, -3, 0x20000,
+                               INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1, 0x40000000, -0x40000000};
+  std::mt19937 random(20261212);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<Fixed>(random()));
+  for (Fixed a : values) {
+    for (Fixed b : {values[static_cast<size_t>(random()) % values.size()], values[static_cast<size_t>(a & 15)]}) {
+      ASSERT_EQ(suite.fixedAdd(a, b), FixedAdd(a, b)) << a << " + " << b;
+      ASSERT_EQ(suite.fixedMul(a, b), FixedMul(a, b)) << a << " × " << b;
+      ASSERT_EQ(suite.fixedDiv(a, b), FixedDiv(a, b)) << a << " / " << b;
+    }
+  }
 }
 
 // The definition in signed 64-bit steps, against the host's faster division on magnitudes.

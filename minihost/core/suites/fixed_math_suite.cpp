@@ -6,9 +6,41 @@ namespace minihost {
 
 namespace {
 
-Fixed HOST_API Add(Fixed a, Fixed b) { return FixedAdd(a, b); }
-Fixed HOST_API Mul(Fixed a, Fixed b) { return FixedMul(a, b); }
-Fixed HOST_API Div(Fixed a, Fixed b) { return FixedDiv(a, b); }
+// Out of the hot path: a result that leaves the range is rare. The suite
+// also serves code that runs without a host, which nothing watches.
+[[gnu::cold, gnu::noinline]] void NoteOutOfRange(int64_t exact) {
+  if (Host* host = Host::CurrentOrNull()) host->outOfRange().Note(exact);
+}
+
+[[gnu::cold, gnu::noinline]] Fixed Saturated(int64_t exact) {
+  NoteOutOfRange(exact);
+  return Saturate(exact);
+}
+
+[[gnu::cold, gnu::noinline]] Fixed DivideByZero(Fixed a) {
+  if (Host* host = Host::CurrentOrNull()) host->outOfRange().divisionByZero = true;
+  return FixedDiv(a, 0);
+}
+
+bool Fits(int64_t value) { return value == static_cast<int32_t>(value); }
+
+Fixed HOST_API Add(Fixed a, Fixed b) {
+  Fixed sum;
+  if (__builtin_add_overflow(a, b, &sum)) NoteOutOfRange(static_cast<int64_t>(a) + b);
+  return sum;  // wrapped, as FixedAdd gives it
+}
+
+Fixed HOST_API Mul(Fixed a, Fixed b) {
+  int64_t exact = ExactFixedMul(a, b);
+  return Fits(exact) ? static_cast<Fixed>(exact) : Saturated(exact);
+}
+
+Fixed HOST_API Div(Fixed a, Fixed b) {
+  if (b == 0) return DivideByZero(a);
+  int64_t exact = ExactFixedDiv(a, b);
+  return Fits(exact) ? static_cast<Fixed>(exact) : Saturated(exact);
+}
+
 Fract HOST_API Sin(Fixed radians) { return FixedSin(radians); }
 Fract HOST_API Cos(Fixed radians) { return FixedCos(radians); }
 
