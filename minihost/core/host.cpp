@@ -69,6 +69,9 @@ HostError Host::AcquireProperty(int32_t vendor, int32_t key, PropertiesMessage* 
   *message = PropertiesMessage{};
   message->vendorId = vendor;
   message->propertyKey = key;
+  // The word that the plug-in clears when it hands over a block starts as
+  // whatever the host's memory held.
+  message->refCon = static_cast<int32_t>(0xCDCDCDCD);
   return Send(kSPPropertiesCaller, kSPPropertiesAcquireSelector, &message->d);
 }
 

@@ -1,16 +1,31 @@
 #include "minihost/core/memory/memory_store.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace minihost {
 
 namespace {
+
 std::string Address(const void* p) {
   std::ostringstream out;
   out << p;
   return out.str();
 }
+
+void* New(int32_t size) {
+  size_t bytes = size == 0 ? 1 : static_cast<size_t>(size);
+  void* memory = std::malloc(bytes);
+  if (memory != nullptr) std::memset(memory, kNewMemory, bytes);
+  return memory;
+}
+
+void Free(void* memory, int32_t size) {
+  std::memset(memory, kFreedMemory, size == 0 ? 1 : static_cast<size_t>(size));
+  std::free(memory);
+}
+
 }  // namespace
 
 MemoryStore::~MemoryStore() {
@@ -23,7 +38,7 @@ MemoryStore::~MemoryStore() {
 
 HostError MemoryStore::AllocateBlock(int32_t size, const char* name, void** block) {
   if (size < 0) return kHostOutOfMemoryError;
-  void* memory = std::malloc(size == 0 ? 1 : static_cast<size_t>(size));
+  void* memory = New(size);
   if (memory == nullptr) return kHostOutOfMemoryError;
   blocks_[memory] = LiveBlock{size, name != nullptr ? name : ""};
   *block = memory;
@@ -36,14 +51,14 @@ HostError MemoryStore::FreeBlock(void* block) {
     faults_.push_back("free of a block that is not live: " + Address(block));
     return kBadBlockError;
   }
-  std::free(block);
+  Free(block, found->second.size);
   blocks_.erase(found);
   return 0;
 }
 
 HostError MemoryStore::NewHandle(int32_t size, MdHandle* handle) {
   if (size < 0) return kHostOutOfMemoryError;
-  void* memory = std::calloc(size == 0 ? 1 : static_cast<size_t>(size), 1);
+  void* memory = New(size);
   if (memory == nullptr) return kHostOutOfMemoryError;
   MdHandle master = new void*(memory);
   handles_[master] = size;
@@ -57,7 +72,7 @@ HostError MemoryStore::DisposeHandle(MdHandle handle) {
     faults_.push_back("dispose of a handle that is not live: " + Address(handle));
     return kBadHandleError;
   }
-  std::free(*handle);
+  Free(*handle, found->second);
   delete handle;
   handles_.erase(found);
   ++handlesDisposed_;

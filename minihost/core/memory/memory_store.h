@@ -13,6 +13,9 @@
 
 namespace minihost {
 
+constexpr unsigned char kNewMemory = 0xCD;
+constexpr unsigned char kFreedMemory = 0xDD;
+
 struct LiveBlock {
   int32_t size = 0;
   std::string name;
@@ -25,10 +28,12 @@ class MemoryStore {
   MemoryStore& operator=(const MemoryStore&) = delete;
   ~MemoryStore();
 
-  // Blocks: not cleared, as a host's allocator gives them.
+  // Blocks, and handles (a master pointer to a block that never moves). A
+  // real host does not clear what it hands out; minihost fills it with
+  // kNewMemory, as a debugging heap does, so that a plug-in that relies on
+  // zeroed memory fails, and fills it with kFreedMemory before it lets it go.
   HostError AllocateBlock(int32_t size, const char* name, void** block);
   HostError FreeBlock(void* block);
-  // Handles: a master pointer to a zero-filled block that never moves.
   HostError NewHandle(int32_t size, MdHandle* handle);
   HostError DisposeHandle(MdHandle handle);
 
