@@ -25,6 +25,9 @@ TEST_F(AboutBoxTest, OpensFromAboutAndClosesWithOk) {
   EXPECT_EQ(session.endedWith, 1);
   ASSERT_EQ(session.finalItems.size(), 3u);
   EXPECT_EQ(session.finalItems[1].text.rfind("This plug-in was written using the Adobe Illustrator SDK.", 0), 0u);
+  // OK has the plug-in's own procedure, which hands the press to the default handling.
+  EXPECT_NE(session.finalItems[0].notify, nullptr);
+  EXPECT_EQ(host().calls().count(Op::ItemDefaultNotify), 1u);
 }
 
 TEST_F(AboutBoxTest, AboutReturnsZeroWhateverTheDialogReturns) {

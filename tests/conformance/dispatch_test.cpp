@@ -54,6 +54,18 @@ TEST_F(DispatchTest, MessagesOutsideTheLifecycleRunInsideOneAcquisitionOfAllSixt
   }
 }
 
+// "Close" destroys the dialog it names, once, through the Dialog suite.
+TEST_F(DispatchTest, CloseDestroysTheDialogItNamesOnce) {
+  DialogManagerMessage message{};
+  host().calls().ResetCounts();
+  EXPECT_EQ(host().Send("Adobe Dialog Manager", "Close", &message.d), 0);
+  EXPECT_EQ(host().calls().count(Op::DialogDestroy), 0u);
+  message.dialog = reinterpret_cast<DialogRef>(&message);
+  EXPECT_EQ(host().Send("Adobe Dialog Manager", "Close", &message.d), 0);
+  EXPECT_EQ(host().calls().count(Op::DialogDestroy), 1u);
+  ExpectSuitesBalanced();
+}
+
 TEST_F(DispatchTest, LifecycleMessagesRunWithoutTheSuiteTable) {
   const Route routes[] = {
       {"SP Properties", "Acquire"},  // a property that is not ours

@@ -1,4 +1,6 @@
 // Failed messages shown to the user: the error table's message and the code as text.
+#include <map>
+
 #include "tests/conformance/document_fixture.h"
 
 namespace vantrel_test {
@@ -115,6 +117,63 @@ TEST_F(ErrorReportTest, LongMessageIsCutToTheBuffer) {
   std::vector<Shown> shown = ErrorDialogs();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].message, std::string(255, 'm'));
+}
+
+// The host cuts what it reads to 255 characters, which the key and message
+// buffers hold with their terminators: longer texts are read, cut, and nothing
+// is written past a buffer.
+TEST_F(ErrorReportTest, LongKeysAndMessagesFitTheirBuffers) {
+  struct Case {
+    const char* name;
+    std::map<int32_t, std::string> table;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a key of 255 characters before the match",
+       {{0, "placeholder"}, {1, std::string(255, 'k')}, {2, "long"}, {3, "-108"}, {4, "memory"}}, "memory"},
+      {"a key of 256", {{0, "placeholder"}, {1, std::string(256, 'k')}, {2, "long"}, {3, "-108"}, {4, "memory"}},
+       "memory"},
+      {"a key of 300", {{0, "placeholder"}, {1, std::string(300, '7')}, {2, "long"}, {3, "-108"}, {4, "memory"}},
+       "memory"},
+      {"a message of 255", {{0, "placeholder"}, {1, "-108"}, {2, std::string(255, 'm')}}, std::string(255, 'm')},
+      {"a message of 256", {{0, "placeholder"}, {1, "-108"}, {2, std::string(256, 'm')}}, std::string(255, 'm')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host().strings().ReplaceList(16050, c.table);
+    EXPECT_EQ(GoRefusedWith(-108), -108);
+    std::vector<Shown> shown = ErrorDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, c.message);
+    EXPECT_EQ(shown[0].code, "-108");
+  }
+}
+
+// A number key is read as a Fixed, which saturates, and its whole part kept
+// as a signed 16-bit number: "70000" stands for 32767, "-70000" for -32768.
+TEST_F(ErrorReportTest, NumberKeysBeyondSixteenBitsFollowTheRuleForNumbers) {
+  struct Case {
+    HostError code;
+    const char* message;
+    const char* codeText;  // null: its four characters begin with a zero byte
+  };
+  const Case cases[] = {
+      {32767, "seventy thousand", "32767"},
+      {-32768, "less than minus seventy thousand", "-32768"},
+      {70000, "other", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    host().strings().ReplaceList(16050, {{0, "placeholder"}, {1, "70000"}, {2, "seventy thousand"}, {3, "-70000"},
+                                         {4, "less than minus seventy thousand"}, {5, "<Others>"}, {6, "other"}});
+    EXPECT_EQ(GoRefusedWith(c.code), c.code);
+    std::vector<Shown> shown = ErrorDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, c.message);
+    if (c.codeText != nullptr) {
+      EXPECT_EQ(shown[0].code, c.codeText);
+    }
+  }
 }
 
 TEST_F(ErrorReportTest, ShortKeysMatchWithoutReadingPastTheirText) {

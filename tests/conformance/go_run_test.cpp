@@ -242,6 +242,26 @@ TEST_F(GoRunTest, OneSelectedPathGivesItsOwnBoundsWithoutAUnion) {
   EXPECT_EQ(Record()[kBottom], 0);
 }
 
+// The user asked to stop during the first path, and the host then refuses a
+// write in it: the run stops at once with the host's code, which is shown;
+// no progress follows the failure and the pending cancel does not hide it.
+TEST_F(GoRunTest, AFailureWhileACancelIsPendingIsReturnedAndShown) {
+  SelectedPolyline({P(0, 0), P(10, 0), P(10, 10)});
+  SelectedPolyline({P(20, 20), P(30, 20)}, false);
+  SetParameters(10, 20, 30);
+  constexpr HostError kRefusal = FourCharCode("FALT");
+  host().user().CancelAfterReports(1);
+  host().calls().RefuseNthCallOf(Op::PathSetSegments, 2, kRefusal);
+  EXPECT_EQ(Go(), kRefusal);
+  EXPECT_EQ(host().user().reports(), (std::vector<ProgressReport>{{0, 5}}));
+  EXPECT_EQ(host().calls().count(Op::PathGetSegments), 2u);
+  const std::vector<minihost::ModalSession>& shown = host().dialogs().sessions();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].resourceId, 16051);
+  EXPECT_EQ(shown[0].finalItems[2].text, "FALT");
+  EXPECT_EQ(host().memory().liveHandleCount(), 1u);  // the art list was handed back
+}
+
 // Every host call of a Go run over three paths refused in turn.
 TEST_F(GoRunTest, RefusalAtEveryHostCallIsReturnedUnchangedAndLeavesEarlierPathsDone) {
   auto build = [&]() {

@@ -72,6 +72,10 @@ TEST_F(LifecycleTest, RefusedGlobalsAllocationRegistersNoFilter) {
 
 TEST_F(LifecycleTest, ShutdownWithoutBlocksSuiteKeepsTheBlockButClearsTheGlobalsWord) {
   ASSERT_EQ(host().Startup(), 0);
+  // The globals word comes back from Reload holding the block.
+  ASSERT_EQ(host().Unload(), 0);
+  ASSERT_EQ(host().Reload(), 0);
+  ASSERT_NE(host().globals(), nullptr);
   host().calls().RefuseNthCallOf(Op::BasicAcquireSuite, 1, FourCharCode("NoSu"));
   EXPECT_EQ(host().Shutdown(), FourCharCode("NoSu"));
   EXPECT_EQ(host().globals(), nullptr);

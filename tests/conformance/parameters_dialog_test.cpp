@@ -85,6 +85,36 @@ TEST_F(ParametersDialogTest, FieldThatIsNoNumberKeepsItsLastValue) {
   EXPECT_EQ(Record()[4], 0);  // clamped to the perspective's minimum
 }
 
+// Each field's limits are the plug-in's to set; the dialog manager holds what
+// is typed to them when OK reads the fields.
+TEST_F(ParametersDialogTest, NumberFieldsHoldTheirLimits) {
+  struct Case {
+    const char* typed;
+    double held;  // what the field holds after OK
+  };
+  const Case angles[] = {
+      {"-361", -360}, {"-360", -360}, {"-359.5", -359.5}, {"-180", -180}, {"0", 0},
+      {"360", 360},   {"361", 360},   {"360.0001", 360},  {"twelve", 7},  {"", 7},
+  };
+  const uint16_t fields[] = {3, 5, 6};
+  const int words[] = {0, 2, 3};
+  for (int f = 0; f < 3; ++f) {
+    for (const Case& c : angles) {
+      SCOPED_TRACE(std::string("field ") + std::to_string(fields[f]) + " typed \"" + c.typed + "\"");
+      SetParameters(7, 7, 7, 7);
+      ASSERT_EQ(Run({UserAction::TypeInto(fields[f], c.typed), UserAction::Press(1)}), 0);
+      EXPECT_EQ(Record()[words[f]], Points(c.held));
+    }
+  }
+  const Case perspectives[] = {{"-1", 0}, {"0", 0}, {"100", 100}, {"101", 100}, {"55.5", 55.5}, {"many", 7}};
+  for (const Case& c : perspectives) {
+    SCOPED_TRACE(std::string("perspective typed \"") + c.typed + "\"");
+    SetParameters(7, 7, 7, 7);
+    ASSERT_EQ(Run({UserAction::TypeInto(9, c.typed), UserAction::Press(1)}), 0);
+    EXPECT_EQ(Record()[4], Points(c.held));
+  }
+}
+
 TEST_F(ParametersDialogTest, CancelAfterPreviewLeavesTheRecordBitForBit) {
   int32_t* record = SetParameters(1, 2, 3, 4);
   record[1] = 0x11111111;

@@ -58,6 +58,8 @@ TEST_F(PreviewTest, ModelPositionsForQuarterTurnsAboutEachAxis) {
       {"0", "0", "90",
        {{0, {20, 80}}, {1, {20, 20}}, {2, {80, 20}}, {3, {80, 80}}, {5, {77, 50}}, {7, {29, 50}},
         {8, {50, 50}}, {9, {50, 50}}}},
+      // The arrow's barbs, points 4 and 6, land on exactly 35.5: a half goes to the next pixel.
+      {"-336.7875", "0", "0", {{4, {34, 36}}, {5, {50, 23}}, {6, {66, 36}}, {8, {50, 40}}, {9, {50, 65}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x) + ", " + c.y + ", " + c.z);

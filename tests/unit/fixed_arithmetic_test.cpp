@@ -155,6 +155,8 @@ TEST(FixedTextTest, NumberToText) {
       {0, "0"},           {-108 * 65536, "-108"}, {0x000C8000, "12.5"}, {0x00008000, "0.5"},
       {1, "0"},           {-1, "0"},              {0x00010003, "1"},    {0x0001000D, "1.0002"},
       {0x1680000, "360"}, {INT_MIN, "-32768"},    {INT_MAX, "32768"},   {0x0000199A, "0.1"},
+      // 0.03125 and 0.09375 lie halfway between four-digit texts: halves go away from zero.
+      {0x800, "0.0313"},  {-0x800, "-0.0313"},    {0x1800, "0.0938"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FixedToText(value), text) << value;
 }

@@ -15,6 +15,9 @@ extern "C" Fixed HOST_API CountingDiv(Fixed a, Fixed b) {
   return minihost::kFixedMathSuite.fixedDiv(a, b);
 }
 
+Fract givenFract = 0;
+extern "C" Fract HOST_API GivenFract(Fixed) { return givenFract; }
+
 class RotationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,6 +70,23 @@ TEST_F(RotationTest, QuarterTurnsMoveTheUnitVectors) {
     EXPECT_NEAR(p.x, c.to.x, 4);
     EXPECT_NEAR(p.y, c.to.y, 4);
     EXPECT_NEAR(p.z, c.to.z, 4);
+  }
+}
+
+TEST_F(RotationTest, SinesAndCosinesRoundFromFractToFixedWithHalvesUpwards) {
+  suite_.fixedSin = GivenFract;
+  suite_.fixedCos = GivenFract;
+  const struct {
+    Fract fract;
+    Fixed fixed;
+  } cases[] = {
+      {0x40000000, kOne}, {0x2000, 1},  {0x1FFF, 0},   {0x6000, 2},
+      {-0x2000, 0},       {-0x2001, -1}, {-0x6000, -1}, {-0x40000000, -kOne},
+  };
+  for (const auto& c : cases) {
+    givenFract = c.fract;
+    EXPECT_EQ(SinTurns(kQuarter), c.fixed) << std::hex << c.fract;
+    EXPECT_EQ(CosTurns(kQuarter), c.fixed) << std::hex << c.fract;
   }
 }
 
