@@ -1,12 +1,14 @@
 // The commands of the minihost tool.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace minihost::cli {
 
-// The plug-in beside the executable, where the build puts it.
+// The plug-in beside the executable, where the build puts it, or where the
+// installation does.
 std::string DefaultPluginPath();
 
 struct RotateOptions {
@@ -14,7 +16,9 @@ struct RotateOptions {
   std::string output;
   std::string x = "0", y = "0", z = "0";  // as the user typed them
   std::string perspective = "5";
-  std::vector<std::string> select;  // empty: every visible, unlocked path
+  // The ids of the elements whose paths turn (none: nothing is selected);
+  // absent: every visible, unlocked path.
+  std::optional<std::vector<std::string>> select;
   std::string plugin;
   std::string png;
   bool inPlace = false;

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "minihost/cli/commands.h"
@@ -14,7 +15,14 @@ std::string DefaultPluginPath() {
   ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
   if (length <= 0) return "libvantrel.so";
   std::string path(self, static_cast<size_t>(length));
-  return path.substr(0, path.find_last_of('/') + 1) + "libvantrel.so";
+  std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  // Beside minihost in a build; installed, in the plug-in's own folder.
+  std::string beside = folder + "libvantrel.so";
+#ifdef VANTREL_INSTALLED_PLUGIN_DIR
+  std::string installed = folder + VANTREL_INSTALLED_PLUGIN_DIR "/libvantrel.so";
+  if (access(beside.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0) return installed;
+#endif
+  return beside;
 }
 
 }  // namespace minihost::cli
@@ -28,14 +36,21 @@ int main(int argc, char** argv) {
   RotateOptions rotate;
   CLI::App* rotateCommand = app.add_subcommand("rotate", "Turn the selected paths of a drawing in three dimensions");
   rotateCommand->add_option("input", rotate.input, "The SVG drawing to read")->required()->check(CLI::ExistingFile);
-  rotateCommand->add_option("-o,--output", rotate.output, "Where to write the result")->required();
+  rotateCommand->add_option("-o,--output", rotate.output, "Where to write the result; - for standard output")
+      ->required();
   const std::string angles = " (" + AngleRange() + ")";
   rotateCommand->add_option("--x", rotate.x, "Rotation about the X axis, degrees" + angles);
   rotateCommand->add_option("--y", rotate.y, "Rotation about the Y axis, degrees" + angles);
   rotateCommand->add_option("--z", rotate.z, "Rotation about the Z axis, degrees" + angles);
   rotateCommand->add_option("--perspective", rotate.perspective, "Perspective amount (" + PerspectiveRange() + ")");
-  rotateCommand->add_option("--select", rotate.select, "all, or ids of elements whose paths to turn (comma-separated)")
-      ->delimiter(',');
+  std::vector<std::string> select;
+  CLI::Option* selectOption =
+      rotateCommand
+          ->add_option("--select", select,
+                       "all (the default), or the ids of the elements whose paths to turn, comma-separated; "
+                       "a group or layer turns every path in it, and --select= selects nothing")
+          ->delimiter(',')
+          ->allow_extra_args(false);
   rotateCommand->add_option("--plugin", rotate.plugin, "The plug-in library to load");
   rotateCommand->add_option("--png", rotate.png, "Also write a picture of the drawing before and after");
   rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
@@ -59,11 +74,25 @@ int main(int argc, char** argv) {
   aboutCommand->add_option("--plugin", aboutPlugin, "The plug-in library to load");
   aboutCommand->add_option("--png", aboutPng, "Write a picture of the About box");
 
-  CLI11_PARSE(app, argc, argv);
+  // "--select=" is an empty list, as "--select ''" is; CLI11 would take the next argument for it.
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--select=") {
+      arguments[i] = "--select";
+      arguments.insert(arguments.begin() + static_cast<ptrdiff_t>(i) + 1, "");
+    }
+  }
+  std::reverse(arguments.begin(), arguments.end());  // as CLI11 takes them
+  app.name("minihost");
+  try {
+    app.parse(arguments);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
   try {
     if (*rotateCommand) {
-      std::erase(rotate.select, "");
-      if (rotate.select == std::vector<std::string>{"all"}) rotate.select.clear();
+      std::erase(select, "");
+      if (selectOption->count() > 0 && select != std::vector<std::string>{"all"}) rotate.select = select;
       return RunRotate(rotate);
     }
     if (*previewCommand) return RunPreview(preview);

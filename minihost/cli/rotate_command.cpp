@@ -39,14 +39,27 @@ class StepTimer {
   std::chrono::steady_clock::time_point last_;
 };
 
-// The shapes left as they were because they draw nothing, for the summary.
-std::string CollapsedNote(const svg::SvgDocument& drawing) {
+// " a, b, c", the first few of many and how many more.
+std::string Names(const std::vector<std::string>& names) {
+  constexpr size_t kShown = 8;
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < kShown; ++i) list += (i == 0 ? " " : ", ") + names[i];
+  if (names.size() > kShown) list += " and " + std::to_string(names.size() - kShown) + " more";
+  return list;
+}
+
+// What the summary says beyond the count, each note after "; ": the shapes
+// left as they were because they draw nothing, and what was selected but is
+// no path.
+std::string Notes(const svg::SvgDocument& drawing) {
+  std::string notes;
   const std::vector<std::string>& collapsed = drawing.collapsedShapes();
-  if (collapsed.empty()) return {};
-  std::string note = "; left as " + std::string(collapsed.size() == 1 ? "it was" : "they were") +
-                     ", drawing nothing under " + (collapsed.size() == 1 ? "its transform" : "their transforms") + ":";
-  for (size_t i = 0; i < collapsed.size(); ++i) note += (i == 0 ? " " : ", ") + collapsed[i];
-  return note;
+  if (!collapsed.empty()) {
+    notes += "; left as " + std::string(collapsed.size() == 1 ? "it was" : "they were") + ", drawing nothing under " +
+             (collapsed.size() == 1 ? "its transform" : "their transforms") + ":" + Names(collapsed);
+  }
+  if (!drawing.leftAlone().empty()) notes += "; left alone, not being paths:" + Names(drawing.leftAlone());
+  return notes;
 }
 
 extern "C" void OnInterrupt(int) { UserInteraction::RequestCancelFromSignal(); }
@@ -72,6 +85,7 @@ int RunRotate(const RotateOptions& options) {
     std::cerr << "minihost: " << *problem << "\n";
     return kExitUsage;
   }
+  const bool toStandardOutput = options.output == io::kStandardOutput;
   if (!options.inPlace && io::SameFile(options.input, options.output)) {
     std::cerr << "minihost: " << options.output << ": the output would replace the input; give --in-place to allow it\n";
     return kExitUsage;
@@ -128,13 +142,25 @@ int RunRotate(const RotateOptions& options) {
   output.Commit();
   timer.Step("write");
   if (!options.png.empty()) {
-    io::FileText written = io::FileText::Read(options.output);
-    render::RenderBeforeAndAfter({drawing->text(), options.input}, {written.view(), options.output}, options.png);
+    if (toStandardOutput) {
+      // What went out is not kept: it is made once more, beside the input.
+      std::string written = svg::TextWithChanges(*drawing);
+      render::RenderBeforeAndAfter({drawing->text(), options.input}, {written, options.input}, options.png);
+    } else {
+      io::FileText written = io::FileText::Read(options.output);
+      render::RenderBeforeAndAfter({drawing->text(), options.input}, {written.view(), options.output}, options.png);
+    }
   }
   if (!options.quiet) {
+    std::string notes = Notes(*drawing);
     size_t changed = drawing->ChangedShapes().size();
-    std::cerr << "minihost: " << options.output << ": " << changed << (changed == 1 ? " shape" : " shapes")
-              << " turned" << CollapsedNote(*drawing) << "\n";
+    if (!toStandardOutput) {
+      std::cerr << "minihost: " << options.output << ": " << changed << (changed == 1 ? " shape" : " shapes")
+                << " turned" << notes << "\n";
+    } else if (!notes.empty()) {
+      // Whatever reads the output shows this to its user: only what they must know.
+      std::cerr << "minihost: " << options.input << ": " << notes.substr(2) << "\n";
+    }
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "minihost/io/concurrent_writer.h"
 
+#include <algorithm>
+
 namespace minihost::io {
 
 namespace {
@@ -50,11 +52,13 @@ void ConcurrentWriter::BeforeChanging(size_t piece) {
 
 void ConcurrentWriter::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
+  size_t tried = 0;  // the writer may hold back short of what it was given
   while (true) {
-    wakeAt_ = writer_.next() + kPiecesPerWake;
+    wakeAt_ = std::max(writer_.next(), tried) + kPiecesPerWake;
     wake_.wait(lock, [this]() { return stop_ || frontier_ >= wakeAt_; });
     if (stop_) break;
     size_t end = frontier_;
+    tried = end;
     busy_ = true;
     lock.unlock();
     std::exception_ptr failure;

@@ -13,7 +13,8 @@ class OrderedWriter {
   virtual size_t size() const = 0;
   virtual size_t next() const = 0;
   // Writes every piece before `end` not yet written, on every core or on this
-  // thread alone. With `stop`, it stops between pieces once *stop is true.
+  // thread alone, or stops short where a piece must wait for later ones to be
+  // final. With `stop`, it stops between pieces once *stop is true.
   virtual void WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) = 0;
   // Writes what follows the last piece.
   virtual void Finish() = 0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -20,6 +21,21 @@ constexpr uint64_t kWritebackStep = 8 << 20;
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
+  if (path == kStandardOutput) {
+    // Kept in a file of its own that nobody else can see until it is complete:
+    // a failure must leave nothing on standard output, whatever its size.
+    path_ = "standard output";
+    toStandardOutput_ = true;
+    const char* directory = std::getenv("TMPDIR");
+    std::string pattern = std::string(directory != nullptr && *directory != 0 ? directory : "/tmp") + "/minihost.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    fd_ = mkstemp(name.data());
+    if (fd_ < 0) Fail("cannot make a temporary file");
+    unlink(name.data());
+    buffer_.reserve(kBufferSize);
+    return;
+  }
   std::filesystem::path target(path);
   std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -38,19 +54,21 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Fail(const char* what) const { throw Error(path_ + ": " + what + ": " + std::strerror(errno)); }
 
-void OutputFile::Flush() {
-  const char* data = buffer_.data();
-  size_t left = buffer_.size();
-  while (left > 0) {
-    ssize_t written = write(fd_, data, left);
+void OutputFile::WriteAll(int fd, const char* data, size_t size) const {
+  while (size > 0) {
+    ssize_t written = write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       Fail("cannot write the output");
     }
     data += written;
-    left -= static_cast<size_t>(written);
-    written_ += static_cast<uint64_t>(written);
+    size -= static_cast<size_t>(written);
   }
+}
+
+void OutputFile::Flush() {
+  WriteAll(fd_, buffer_.data(), buffer_.size());
+  written_ += buffer_.size();
   buffer_.clear();
 #ifdef __linux__
   // The disk starts on what is written while the rest is being made: a file
@@ -78,8 +96,25 @@ void OutputFile::Restart() {
   if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) Fail("cannot write the output");
 }
 
+void OutputFile::CopyToStandardOutput() {
+  if (lseek(fd_, 0, SEEK_SET) != 0) Fail("cannot write the output");
+  std::vector<char> chunk(kBufferSize);
+  for (;;) {
+    ssize_t got = read(fd_, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail("cannot write the output");
+    if (got == 0) break;
+    WriteAll(STDOUT_FILENO, chunk.data(), static_cast<size_t>(got));
+  }
+}
+
 void OutputFile::Commit() {
   Flush();
+  if (toStandardOutput_) {
+    CopyToStandardOutput();
+    committed_ = true;
+    return;
+  }
   mode_t mask = umask(0);
   umask(mask);
   if (fchmod(fd_, 0666 & ~mask) != 0) Fail("cannot set the output's permissions");
@@ -91,6 +126,7 @@ void OutputFile::Commit() {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
+  if (a == kStandardOutput || b == kStandardOutput) return false;
   std::error_code error;
   if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error)) {
     return std::filesystem::equivalent(a, b, error);

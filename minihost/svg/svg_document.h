@@ -23,6 +23,9 @@ struct SvgShape {
   std::string id;
   Geom::Affine toPage;      // its user space to the page, y up
   std::vector<Art*> paths;  // one per subpath, in order
+  // Attributes from which an editor would draw the shape again, given up
+  // when it turns (see regenerated_shapes.h).
+  std::vector<std::string> regenerating;
 
   // Whether the host has written into any of its paths.
   bool written() const {
@@ -52,6 +55,21 @@ class SvgDocument {
     }
   };
   const std::vector<EntityUse>& entityUses() const { return entityUses_; }
+  // Groups with a path effect, which draws the paths in them again: each
+  // gives up `attributes` once the host writes into a shape in it. In
+  // document order.
+  struct EffectGroup {
+    size_t tagOffset = 0;
+    std::vector<std::string> attributes;
+    size_t firstShape = 0, endShape = 0;  // the shapes in it
+    bool Written(const std::vector<SvgShape>& shapes) const {
+      for (size_t i = firstShape; i < endShape; ++i) {
+        if (shapes[i].written()) return true;
+      }
+      return false;
+    }
+  };
+  const std::vector<EffectGroup>& effectGroups() const { return effectGroups_; }
   std::vector<SvgShape>& shapes() { return shapes_; }
   const std::vector<SvgShape>& shapes() const { return shapes_; }
   double pageWidth() const { return pageWidth_; }
@@ -67,6 +85,8 @@ class SvgDocument {
   // Shapes that would have turned but draw nothing, their transforms taking
   // them to a point or a line: left as they are, and named here.
   const std::vector<std::string>& collapsedShapes() const { return collapsed_; }
+  // The text, images and clones among what is selected, named: they do not turn.
+  const std::vector<std::string>& leftAlone() const { return leftAlone_; }
 
  private:
   friend class SvgReader;  // the one that fills a document
@@ -79,7 +99,9 @@ class SvgDocument {
   double pageHeight_ = 0;
   std::vector<SvgShape> shapes_;
   std::vector<std::string> collapsed_;
+  std::vector<std::string> leftAlone_;
   std::vector<EntityUse> entityUses_;
+  std::vector<EffectGroup> effectGroups_;
   mutable std::vector<size_t> lineStarts_;
   mutable std::once_flag linesCounted_;
 };

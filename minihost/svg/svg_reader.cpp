@@ -11,6 +11,7 @@
 #include "minihost/svg/element_kinds.h"
 #include "minihost/svg/element_properties.h"
 #include "minihost/svg/entities.h"
+#include "minihost/svg/regenerated_shapes.h"
 #include "minihost/svg/path_geometry.h"
 #include "minihost/svg/shape_reading.h"
 #include "minihost/svg/style_sheet.h"
@@ -33,6 +34,7 @@ struct Inherited {
   Viewport viewport;    // the size that percentages refer to
   bool displayNone = false;
   bool visible = true;
+  bool underPathEffect = false;  // a group it is in has a path effect
   // Hidden for the host: art inside display:none, or a leaf that is not visible.
   bool HidesLeaf() const { return displayNone || !visible; }
 };
@@ -74,6 +76,8 @@ class SvgReader {
   EstablishedViewport ViewportOf(const pugi::xml_node& svg, const Viewport& parent) const;
   size_t AddArt(ArtToMake art);
   void NoteEntityUses(std::vector<Expansion> expansions);
+  void NoteLeftAlone(const pugi::xml_node& element, const Inherited& from);
+  void NoteEffectGroups();
   std::optional<std::string> Choose(const pugi::xml_document& xml);
   void MakeArt();
   void MakeShape(ShapeToRead& read, Art& parent, bool hidden);
@@ -86,6 +90,12 @@ class SvgReader {
   StyleSheet sheet_;
   std::vector<ArtToMake> arts_;
   std::vector<ShapeToRead> shapes_;
+  // Visible text, images and clones, which the filter does not turn: named
+  // when they are among what is selected.
+  std::vector<pugi::xml_node> leftAlone_;
+  // Groups with a path effect; their shapes are counted among shapes_ until
+  // the shapes that draw nothing are left out.
+  std::vector<SvgDocument::EffectGroup> effectGroups_;
 };
 
 std::unique_ptr<SvgDocument> SvgReader::Read() {
@@ -132,6 +142,7 @@ std::unique_ptr<SvgDocument> SvgReader::Read() {
     ReadOutline(read, text, [&]() { return name() + ": " + svg_->LabelOf(read.shape); });
   });
   if (missingId) Refuse("no element has the id '" + *missingId + "'");
+  NoteEffectGroups();
   MakeArt();
   NoteEntityUses(std::move(expansions));
   return std::move(svg_);
@@ -221,7 +232,11 @@ void SvgReader::Walk(const pugi::xml_node& parent, size_t parentArt, const Inher
     QualifiedName name = SplitName(child.name());
     // Anything else draws nothing by itself: definitions, references, metadata, other namespaces.
     if (IsSvg(namespaces_.Resolve(name.prefix))) {
-      if (const ElementKind* kind = FindElementKind(name.local)) Visit(child, *kind, parentArt, from, depth);
+      if (const ElementKind* kind = FindElementKind(name.local)) {
+        Visit(child, *kind, parentArt, from, depth);
+      } else if (name.local == "use") {
+        NoteLeftAlone(child, from);
+      }
     }
     namespaces_.Leave(mark);
   }
@@ -254,13 +269,23 @@ void SvgReader::Visit(const pugi::xml_node& element, const ElementKind& kind, si
     }
     case ElementRole::Group: {
       size_t group = AddArt({ArtType::Group, parentArt, here.displayNone, IsLocked(element)});
+      std::vector<std::string> effect = GroupRegeneratingAttributes(element, namespaces_);
+      if (effect.empty()) {
+        Walk(element, group, here, depth + 1);
+        break;
+      }
+      size_t at = effectGroups_.size();
+      effectGroups_.push_back({static_cast<size_t>(element.offset_debug()) - 1, std::move(effect), shapes_.size()});
+      here.underPathEffect = true;
       Walk(element, group, here, depth + 1);
+      effectGroups_[at].endShape = shapes_.size();
       break;
     }
     case ElementRole::Shape: {
       ShapeToRead read;
       read.shape.kind = kind.shape;
       read.shape.toPage = here.toPage;
+      read.shape.regenerating = ShapeRegeneratingAttributes(element, namespaces_, here.underPathEffect);
       read.kind = &kind;
       read.element = element;
       read.viewport = here.viewport;
@@ -270,11 +295,34 @@ void SvgReader::Visit(const pugi::xml_node& element, const ElementKind& kind, si
     }
     case ElementRole::Text:
       AddArt({ArtType::Text, parentArt, here.HidesLeaf()});
+      if (!here.HidesLeaf()) leftAlone_.push_back(element);
       break;
     case ElementRole::Image:
       AddArt({ArtType::PlacedImage, parentArt, here.HidesLeaf()});
+      if (!here.HidesLeaf()) leftAlone_.push_back(element);
       break;
   }
+}
+
+// The groups with a path effect, their shapes counted among those that draw,
+// which alone become the document's shapes.
+void SvgReader::NoteEffectGroups() {
+  if (effectGroups_.empty()) return;
+  std::vector<size_t> drawnBefore(shapes_.size() + 1, 0);
+  for (size_t i = 0; i < shapes_.size(); ++i) drawnBefore[i + 1] = drawnBefore[i] + (shapes_[i].subpaths.empty() ? 0 : 1);
+  for (SvgDocument::EffectGroup& group : effectGroups_) {
+    group.firstShape = drawnBefore[group.firstShape];
+    group.endShape = drawnBefore[group.endShape];
+    if (group.firstShape < group.endShape) svg_->effectGroups_.push_back(std::move(group));
+  }
+}
+
+// A clone draws what it refers to, where it stands: the reference turns with
+// what it refers to, and the clone itself is left as it is.
+void SvgReader::NoteLeftAlone(const pugi::xml_node& element, const Inherited& from) {
+  ShownAs shown = HowShown(element, sheet_);
+  if (from.displayNone || shown.displayNone || !shown.visible.value_or(from.visible)) return;
+  leftAlone_.push_back(element);
 }
 
 EstablishedViewport SvgReader::ViewportOf(const pugi::xml_node& svg, const Viewport& parent) const {
@@ -305,15 +353,18 @@ void SvgReader::NoteEntityUses(std::vector<Expansion> expansions) {
   }
 }
 
-// Marks the shapes the options select; returns the first id that no element has.
+// Marks the shapes the options select and names what is selected but does
+// not turn; returns the first id that no element has.
 std::optional<std::string> SvgReader::Choose(const pugi::xml_document& xml) {
-  if (options_.selectIds.empty()) {
+  if (!options_.selectIds) {
     for (ShapeToRead& read : shapes_) read.chosen = true;
+    for (const pugi::xml_node& element : leftAlone_) svg_->leftAlone_.push_back(Label(element));
     return std::nullopt;
   }
+  const std::vector<std::string>& ids = *options_.selectIds;
   // One walk over the document finds every id; then each shape looks for a
   // chosen element among itself and its ancestors.
-  std::unordered_set<std::string_view> wanted(options_.selectIds.begin(), options_.selectIds.end());
+  std::unordered_set<std::string_view> wanted(ids.begin(), ids.end());
   std::unordered_set<const void*> chosen;
   std::unordered_set<std::string_view> found;
   for (pugi::xml_node node = xml.first_child(); node;) {
@@ -331,16 +382,24 @@ std::optional<std::string> SvgReader::Choose(const pugi::xml_document& xml) {
       if (node) node = node.next_sibling();
     }
   }
-  for (const std::string& id : options_.selectIds) {
+  for (const std::string& id : ids) {
     if (found.count(id) == 0) return id;
   }
-  for (ShapeToRead& read : shapes_) {
-    for (pugi::xml_node at = read.element; at; at = at.parent()) {
-      if (chosen.count(at.internal_object()) != 0) {
-        read.chosen = true;
-        break;
-      }
+  auto isChosen = [&chosen](const pugi::xml_node& element) {
+    for (pugi::xml_node at = element; at; at = at.parent()) {
+      if (chosen.count(at.internal_object()) != 0) return true;
     }
+    return false;
+  };
+  for (ShapeToRead& read : shapes_) read.chosen = isChosen(read.element);
+  // Text is chosen by the id of a line in it too, as an editor may name it.
+  auto holdsChosen = [&chosen](const pugi::xml_node& element) {
+    return static_cast<bool>(element.find_node([&chosen](const pugi::xml_node& node) {
+      return chosen.count(node.internal_object()) != 0;
+    }));
+  };
+  for (const pugi::xml_node& element : leftAlone_) {
+    if (isChosen(element) || holdsChosen(element)) svg_->leftAlone_.push_back(Label(element));
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,9 @@
 namespace minihost::svg {
 
 struct ReadOptions {
-  // Elements whose shapes are selected: all visible shapes when empty.
-  std::vector<std::string> selectIds;
+  // The elements whose shapes are selected, by id (none: nothing is); every
+  // visible shape when absent.
+  std::optional<std::vector<std::string>> selectIds;
 };
 
 // Reads the file (which may be a pipe) into `document`. Throws Error naming

@@ -36,9 +36,33 @@ void EmitText(const SvgDocument& svg, size_t from, size_t to, Out out) {
 ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
     : svg_(svg), sink_(std::move(sink)), text_(svg.text()) {}
 
+// A group with a path effect that holds a written shape gives the effect up
+// as its start tag goes by.
 void ChangeWriter::CopyUpTo(size_t offset) {
+  const std::vector<SvgDocument::EffectGroup>& groups = svg_.effectGroups();
+  for (; nextGroup_ < groups.size() && groups[nextGroup_].tagOffset < offset; ++nextGroup_) {
+    const SvgDocument::EffectGroup& group = groups[nextGroup_];
+    if (!group.Written(svg_.shapes())) continue;
+    StartTagText tag = ScanStartTag(text_, group.tagOffset);
+    for (const AttributeText& attribute : tag.attributes) {
+      std::string_view name = text_.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+      if (std::find(group.attributes.begin(), group.attributes.end(), name) == group.attributes.end()) continue;
+      EmitText(svg_, at_, attribute.begin, sink_);
+      at_ = attribute.end;
+    }
+  }
   EmitText(svg_, at_, offset, sink_);
   at_ = offset;
+}
+
+// Where writing must stop for now: the start tag of a group with a path
+// effect goes out only once every shape in it is final.
+size_t ChangeWriter::FinalEnd(size_t end) const {
+  const std::vector<SvgDocument::EffectGroup>& groups = svg_.effectGroups();
+  for (size_t g = nextGroup_; g < groups.size() && groups[g].firstShape < end; ++g) {
+    if (groups[g].endShape > end) return groups[g].firstShape;
+  }
+  return end;
 }
 
 std::string ChangeWriter::Format(const SvgShape& shape) const {
@@ -47,7 +71,7 @@ std::string ChangeWriter::Format(const SvgShape& shape) const {
 
 void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) {
   const std::vector<SvgShape>& shapes = svg_.shapes();
-  end = std::min(end, shapes.size());
+  end = FinalEnd(std::min(end, shapes.size()));
   while (next_ < end) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
     if (!allCores) {
@@ -76,12 +100,20 @@ void ChangeWriter::Finish() { CopyUpTo(text_.size()); }
 void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   std::string_view text = text_;
   StartTagText tag = ScanStartTag(text, shape.tagOffset);
+  auto regenerating = [&](std::string_view attributeName) {
+    return std::find(shape.regenerating.begin(), shape.regenerating.end(), attributeName) != shape.regenerating.end();
+  };
   if (shape.kind == ShapeKind::Path) {
+    // The new data takes the old one's place; what would draw the old shape again goes.
     for (const AttributeText& attribute : tag.attributes) {
-      if (text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin) == "d") {
+      std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+      if (attributeName == "d") {
         CopyUpTo(attribute.valueBegin);
         sink_(data);
         at_ = attribute.valueEnd;
+      } else if (regenerating(attributeName)) {
+        CopyUpTo(attribute.begin);
+        at_ = attribute.end;
       }
     }
     return;
@@ -96,7 +128,7 @@ void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   for (const AttributeText& attribute : tag.attributes) {
     // Its geometry, and any path data it carried, give way to the new path data.
     std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-    if (kind.IsGeometry(attributeName) || attributeName == "d") continue;
+    if (kind.IsGeometry(attributeName) || attributeName == "d" || regenerating(attributeName)) continue;
     EmitText(svg_, attribute.begin, attribute.end, [&start](std::string_view piece) { start.append(piece); });
   }
   start += " d=\"" + data + "\"";

@@ -31,6 +31,7 @@ class ChangeWriter final : public io::OrderedWriter {
 
  private:
   void CopyUpTo(size_t offset);
+  size_t FinalEnd(size_t end) const;
   std::string Format(const SvgShape& shape) const;
   void Edit(const SvgShape& shape, const std::string& data);
 
@@ -39,6 +40,7 @@ class ChangeWriter final : public io::OrderedWriter {
   std::string_view text_;
   size_t at_ = 0;  // the text before it is written
   size_t next_ = 0;
+  size_t nextGroup_ = 0;  // the first group with a path effect whose start tag is not written
 };
 
 // The whole text with the changes, handed to `sink` piece by piece in order.

@@ -24,9 +24,15 @@ using minihost::svg::TextWithChanges;
 
 constexpr int kShapes = 300;
 
+// Shapes 50 to 149 are in a group with a path effect, and 80 to 99 in one
+// inside it: such a group's start tag goes out only once its shapes are final.
 std::string Drawing() {
-  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">\n";
+  std::string text =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" "
+      "viewBox=\"0 0 100 100\">\n";
   for (int i = 0; i < kShapes; ++i) {
+    if (i == 50 || i == 80) text += "<g inkscape:path-effect=\"#effect\">\n";
+    if (i == 100 || i == 150) text += "</g>\n";
     if (i % 5 == 4) {
       text += "  <rect x=\"" + std::to_string(i % 50) + "\" y=\"2\" width=\"10\" height=\"5\"/>\n";
     } else {
@@ -51,6 +57,7 @@ struct Order {
   const char* name;
   std::vector<int> shapes;  // in the order the filter changes them
   bool streamed;            // false: the filter went back, so everything is written again
+  int effectsLeft;          // groups that keep their path effect
 };
 
 std::vector<int> Range(int from, int to, int step = 1) {
@@ -68,13 +75,15 @@ std::vector<int> Reversed(const std::vector<int>& shapes) { return std::vector<i
 
 TEST(ConcurrentWriterTest, SameTextAsWritingAfterwards) {
   const Order orders[] = {
-      {"every shape in order", Range(0, kShapes), true},
-      {"every third shape", Range(1, kShapes, 3), true},
-      {"only the last shape", {kShapes - 1}, true},
-      {"nothing", {}, true},
-      {"back to the start half-way", Joined(Range(0, 200), Range(0, 20)), false},
-      {"one shape again after another", {5, 6, 5}, false},
-      {"in reverse", Reversed(Range(0, kShapes)), false},
+      {"every shape in order", Range(0, kShapes), true, 0},
+      {"every third shape", Range(1, kShapes, 3), true, 0},
+      {"only the last shape", {kShapes - 1}, true, 2},
+      {"nothing", {}, true, 2},
+      {"the last shape in the outer group alone", {149}, true, 1},
+      {"the last shape in the inner group alone", {99}, true, 0},
+      {"back to the start half-way", Joined(Range(0, 200), Range(0, 20)), false, 0},
+      {"one shape again after another", {5, 6, 5}, false, 2},
+      {"in reverse", Reversed(Range(0, kShapes)), false, 0},
   };
   for (const Order& order : orders) {
     SCOPED_TRACE(order.name);
@@ -93,9 +102,15 @@ TEST(ConcurrentWriterTest, SameTextAsWritingAfterwards) {
       complete = writer.Finish();
     }
     EXPECT_EQ(complete, order.streamed);
+    std::string written = TextWithChanges(*drawing);
     if (complete) {
-      EXPECT_EQ(streamed, TextWithChanges(*drawing));
+      EXPECT_EQ(streamed, written);
     }
+    size_t effects = 0;
+    for (size_t at = written.find("path-effect"); at != std::string::npos; at = written.find("path-effect", at + 1)) {
+      ++effects;
+    }
+    EXPECT_EQ(effects, static_cast<size_t>(order.effectsLeft));
   }
 }
 

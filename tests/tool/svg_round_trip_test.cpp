@@ -98,7 +98,7 @@ TEST(SvgSelectionTest, IdsSelectTheirShapesAndEverythingInsideThem) {
       "<path id=\"c\" d=\"M 5 5 L 6 6 M 7 7 L 8 8\"/><path id=\"d\" d=\"M 9 9 L 1 1\"/></svg>";
   Document document;
   minihost::svg::ReadOptions options;
-  options.selectIds = {"group", "c"};
+  options.selectIds = std::vector<std::string>{"group", "c"};
   std::unique_ptr<SvgDocument> drawing = ReadSvgText(text, "select.svg", document, options);
   // The empty rect draws nothing and is no art; the compound path's two paths are both chosen.
   ASSERT_EQ(drawing->shapes().size(), 4u);
@@ -108,7 +108,7 @@ TEST(SvgSelectionTest, IdsSelectTheirShapesAndEverythingInsideThem) {
   }
   EXPECT_EQ(drawing->shapes()[2].paths.size(), 2u);
   EXPECT_EQ(drawing->shapes()[2].paths[0]->parent()->type(), minihost::ArtType::CompoundPath);
-  options.selectIds = {"c", "missing"};
+  options.selectIds = std::vector<std::string>{"c", "missing"};
   Document other;
   EXPECT_THROW(ReadSvgText(text, "select.svg", other, options), minihost::Error);
 }
