@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs every Debian package that building and testing Vantrel needs:
 # 32-bit Wine for the Windows build's tests, clang and its runtime for the
-# fuzzers, valgrind for the memory check. Run as root (or through sudo); does
-# nothing when everything is there.
+# fuzzers, valgrind for the memory check, Inkscape on a virtual display (with
+# xdotool to answer its message boxes and ImageMagick for screenshots) for the
+# extension's tests. Run as root (or through sudo); does nothing when
+# everything is there.
 set -eu
 
 packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-posix
@@ -10,7 +12,8 @@ packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-p
   libpugixml-dev lib2geom-dev libboost-dev libdouble-conversion-dev libgsl-dev libglib2.0-dev
   libcairo2-dev librsvg2-dev pkg-config fonts-dejavu-core
   valgrind clang-14 libclang-rt-14-dev
-  wine wine32:i386"
+  wine wine32:i386
+  inkscape python3 xvfb xauth x11-utils xdotool imagemagick libxml2-utils"
 
 missing=""
 for package in $packages; do
