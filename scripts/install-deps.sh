@@ -3,8 +3,9 @@
 # 32-bit Wine for the Windows build's tests, clang and its runtime for the
 # fuzzers, valgrind for the memory check, Inkscape on a virtual display (with
 # xdotool to answer its message boxes and ImageMagick for screenshots) for the
-# extension's tests. Run as root (or through sudo); does nothing when
-# everything is there.
+# extension's tests. Does nothing
+# when everything is there; otherwise installs what is missing, through sudo
+# when not run as root.
 set -eu
 
 packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-posix
@@ -22,13 +23,17 @@ for package in $packages; do
 done
 [ -z "$missing" ] && exit 0
 
+as_root=""
 if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: missing packages:$missing; run this script as root" >&2
-  exit 1
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: missing packages:$missing; run this script as root (there is no sudo)" >&2
+    exit 1
+  fi
+  echo "install-deps: installing through sudo:$missing"
+  as_root="sudo"
 fi
-export DEBIAN_FRONTEND=noninteractive
 # wine32 is an i386 package.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-apt-get update -qq
+dpkg --print-foreign-architectures | grep -qx i386 || $as_root dpkg --add-architecture i386
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086
-apt-get install -y -qq --no-install-recommends $missing >/dev/null
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null

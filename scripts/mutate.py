@@ -246,7 +246,7 @@ def main():
     scratch = args.scratch
     os.makedirs(scratch, exist_ok=True)
     copy_tree(scratch)
-    subprocess.run(["cmake", "-S", scratch, "-B", os.path.join(scratch, "build"), "-DVANTREL_TESTS=ON",
+    subprocess.run(["cmake", "-S", scratch, "-B", os.path.join(scratch, "build"), "-DVANTREL_WARNINGS_AS_ERRORS=ON",
                     "-DVANTREL_SANITIZE=ON", "-DCMAKE_BUILD_TYPE=Debug"], check=True, capture_output=True)
     if not build(scratch, args.jobs) or not tests_pass(scratch):
         sys.exit("mutate: the tree as it is does not build or pass its tests")

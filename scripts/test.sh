@@ -1,18 +1,17 @@
 #!/bin/sh
-# Runs every test: installs what is missing, builds both targets, runs the
-# native tests (with the checks of the DLL and the transcript of both builds),
-# the Windows tests under Wine, the plug-in's tests once more under valgrind's
-# memcheck, every native test again built with AddressSanitizer (with
-# LeakSanitizer) and UndefinedBehaviorSanitizer, the tool's tests built with
-# ThreadSanitizer, and last each fuzzer for a bounded time.
+# Runs every test: installs what is missing, builds both targets as Release
+# with warnings as errors, runs the native tests (with the checks of the DLL
+# and the transcript of both builds), the Windows tests under Wine, the
+# plug-in's tests once more under valgrind's memcheck, every native test again
+# built with AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer
+# as Debug, the tool's tests built with ThreadSanitizer, and last each fuzzer
+# for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
 
-if [ "$(id -u)" -eq 0 ]; then
-  scripts/install-deps.sh
-fi
-scripts/build.sh
+scripts/install-deps.sh
+scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=ON
 
 echo "== native tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -27,7 +26,7 @@ for program in conformance_tests plugin_unit_tests; do
 done
 
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DVANTREL_TESTS=ON -DVANTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-asan -DVANTREL_WARNINGS_AS_ERRORS=ON -DVANTREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
   -DVANTREL_WINDOWS_BUILD="$PWD/build-win" >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/leak_suppressions.txt" \
@@ -35,7 +34,7 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/leak_suppressi
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 echo "== the tool's tests under ThreadSanitizer (the output is written by a thread of its own)"
-cmake -S . -B build-tsan -DVANTREL_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+cmake -S . -B build-tsan -DVANTREL_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
   -DVANTREL_WINDOWS_BUILD="$PWD/build-win" >/dev/null
 cmake --build build-tsan --target vantrel minihost tool_tests -j"$jobs"
