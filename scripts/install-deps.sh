@@ -3,7 +3,7 @@
 # 32-bit Wine for the Windows build's tests, clang and its runtime for the
 # fuzzers, valgrind for the memory check, Inkscape on a virtual display (with
 # xdotool to answer its message boxes and ImageMagick for screenshots) for the
-# extension's tests. Does nothing
+# extension's tests, help2man, NSIS and lintian for the packages. Does nothing
 # when everything is there; otherwise installs what is missing, through sudo
 # when not run as root.
 set -eu
@@ -14,7 +14,8 @@ packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-p
   libcairo2-dev librsvg2-dev pkg-config fonts-dejavu-core
   valgrind clang-14 libclang-rt-14-dev
   wine wine32:i386
-  inkscape python3 xvfb xauth x11-utils xdotool imagemagick libxml2-utils"
+  inkscape python3 xvfb xauth x11-utils xdotool imagemagick libxml2-utils
+  help2man nsis lintian file"
 
 missing=""
 for package in $packages; do

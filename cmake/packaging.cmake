@@ -1,0 +1,59 @@
+# Release packages, made by `cpack` in a build tree: for Windows (the MinGW
+# build) a zip and an NSIS installer holding the DLL; for Linux a .deb with
+# minihost, the plug-in, the man page and the Inkscape extension.
+set(CPACK_PACKAGE_NAME vantrel)
+set(CPACK_PACKAGE_VENDOR "Vantrel Labs")
+set(CPACK_PACKAGE_CONTACT "Vantrel Labs <support@vantrel-labs.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "filter that turns vector paths in three dimensions with perspective")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+
+# Text for Windows users, with Windows line ends.
+function(vantrel_windows_text source target)
+  file(READ ${source} text)
+  string(REPLACE "@VERSION@" ${PROJECT_VERSION} text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/packaging/${target} "${text}")
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${target} DESTINATION .)
+endfunction()
+
+if(WIN32)
+  install(TARGETS vantrel RUNTIME DESTINATION .)
+  vantrel_windows_text(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt)
+  vantrel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_FILE_NAME vantrel-${PROJECT_VERSION}-win32)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  # The installer is our own script (packaging/windows/NSIS.template.in).
+  list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS inkscape)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS python3)
+  # CPack puts the summary before it.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vantrel turns the selected paths of a drawing about three axes and projects
+them back onto the page with perspective. This package holds minihost, a
+stand-in drawing host that runs the Vantrel plug-in on SVG drawings from the
+command line, the plug-in built for Linux, and an Inkscape extension that
+runs it on the selection in Inkscape (Extensions > Vantrel Labs).")
+  include(GNUInstallDirs)
+  set(docs ${CMAKE_INSTALL_DOCDIR})
+  string(REPLACE "Vantrel" "vantrel" docs ${docs})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${docs})
+  set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND gzip -9n < ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+  add_custom_target(vantrel_changelog ALL DEPENDS ${changelog})
+  install(FILES ${changelog} DESTINATION ${docs})
+endif()
+include(CPack)
