@@ -76,6 +76,7 @@ class Host {
   MemoryStore& memory() { return memory_; }
   PluginRef pluginRef() { return reinterpret_cast<PluginRef>(&pluginToken_); }
   bool libraryLoaded() const { return library_.loaded(); }
+  void* libraryHandle() const { return library_.handle(); }
 
   Document& document() { return document_; }
   DialogManager& dialogs() { return dialogs_; }

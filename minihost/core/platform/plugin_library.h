@@ -20,6 +20,8 @@ class PluginLibrary {
   void Unload();
   bool loaded() const { return handle_ != nullptr; }
   PluginMainProc entry() const { return entry_; }
+  // The system's handle of the loaded library (HMODULE on Windows).
+  void* handle() const { return handle_; }
 
  private:
   void* handle_ = nullptr;

@@ -3,6 +3,7 @@
 #include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/host.h"
 #include "minihost/core/suites/served_suites.h"
+#include "minihost/core/ui/dialog_presenter.h"
 
 namespace minihost {
 
@@ -18,19 +19,6 @@ HostError WithItem(Op op, ItemRef ref, Change change) {
 }
 
 DialogManager& Dialogs() { return Host::Current().dialogs(); }
-
-// A trailing degree sign, in UTF-8 or Latin-1, after the number.
-void StripDegreeSign(std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  if (end == std::string::npos) return;
-  text.erase(end + 1);
-  for (const std::string sign : {"\xC2\xB0", "\xB0"}) {
-    if (text.size() >= sign.size() && text.compare(text.size() - sign.size(), sign.size(), sign) == 0) {
-      text.erase(text.size() - sign.size());
-      return;
-    }
-  }
-}
 
 HostError HOST_API SetDrawProc(ItemRef item, ItemDrawProc proc) {
   return WithItem(Op::ItemSetDrawProc, item, [&](DialogItem& i) { i.draw = proc; });
@@ -60,12 +48,16 @@ HostError HOST_API Show(ItemRef item, int32_t show) {
   return WithItem(Op::ItemShow, item, [&](DialogItem& i) {
     bool wasShown = i.shown;
     i.shown = show != 0;
-    if (i.shown && !wasShown) Dialogs().Draw(i);
+    Dialogs().Changed(i, ItemChange::Shown);
+    if (i.shown && !wasShown) Dialogs().Refresh(i);
   });
 }
 
 HostError HOST_API Enable(ItemRef item, int32_t enable) {
-  return WithItem(Op::ItemEnable, item, [&](DialogItem& i) { i.enabled = enable != 0; });
+  return WithItem(Op::ItemEnable, item, [&](DialogItem& i) {
+    i.enabled = enable != 0;
+    Dialogs().Changed(i, ItemChange::Enabled);
+  });
 }
 
 // One item of a dialog is active at a time.
@@ -75,6 +67,7 @@ HostError HOST_API Activate(ItemRef item, int32_t activate) {
       for (auto& other : i.dialog->items) other->active = false;
     }
     i.active = activate != 0;
+    Dialogs().Changed(i, ItemChange::Active);
   });
 }
 
@@ -82,12 +75,13 @@ HostError HOST_API SetSize(ItemRef item, int32_t width, int32_t height) {
   return WithItem(Op::ItemSetSize, item, [&](DialogItem& i) {
     i.rect.right = i.rect.left + width;
     i.rect.bottom = i.rect.top + height;
+    Dialogs().Changed(i, ItemChange::Size);
   });
 }
 
 HostError HOST_API Invalidate(ItemRef item) {
   return WithItem(Op::ItemInvalidate, item, [&](DialogItem& i) {
-    if (i.shown) Dialogs().Draw(i);
+    if (i.shown) Dialogs().Refresh(i);
   });
 }
 
@@ -95,11 +89,15 @@ HostError HOST_API SetText(ItemRef item, const char* text) {
   return WithItem(Op::ItemSetText, item, [&](DialogItem& i) {
     i.text = text != nullptr ? text : "";
     i.textSelected = false;
+    Dialogs().Changed(i, ItemChange::Text);
   });
 }
 
 HostError HOST_API SelectAll(ItemRef item) {
-  return WithItem(Op::ItemSelectAll, item, [&](DialogItem& i) { i.textSelected = true; });
+  return WithItem(Op::ItemSelectAll, item, [&](DialogItem& i) {
+    i.textSelected = true;
+    Dialogs().Changed(i, ItemChange::SelectAll);
+  });
 }
 
 HostError HOST_API SetUnits(ItemRef item, int32_t units) {
@@ -111,24 +109,14 @@ HostError HOST_API SetFixedValue(ItemRef item, Fixed value) {
     i.lastValue = value;
     i.text = FixedToText(value);
     i.textSelected = false;
+    Dialogs().Changed(i, ItemChange::Value);
   });
 }
 
-// The field's text as a number, clamped to the limits; text that is no number
-// gives the last value set or parsed.
 Fixed HOST_API GetFixedValue(ItemRef item) {
   Host::Current().calls().Enter(Op::ItemGetFixedValue);
   if (item == nullptr) return 0;
-  DialogItem& i = *DialogItem::From(item);
-  std::string text = i.text;
-  if (i.units == kDegreesUnits) StripDegreeSign(text);
-  std::optional<Fixed> parsed = TextToFixed(text);
-  if (!parsed) return i.lastValue;
-  Fixed value = *parsed;
-  if (i.minimum && value < *i.minimum) value = *i.minimum;
-  if (i.maximum && value > *i.maximum) value = *i.maximum;
-  i.lastValue = value;
-  return value;
+  return Dialogs().FieldValue(*DialogItem::From(item));
 }
 
 HostError HOST_API SetMinFixedValue(ItemRef item, Fixed value) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "minihost/core/error.h"
+#include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/host.h"
+#include "minihost/core/ui/dialog_presenter.h"
 
 namespace minihost {
 
@@ -15,6 +17,19 @@ constexpr int32_t kCancelItem = 2;
 constexpr int32_t kOKItem = 1;
 // The notifier handed to notify procedures: the user's click.
 int userClick = 0;
+
+// A trailing degree sign, in UTF-8 or Latin-1, after the number.
+void StripDegreeSign(std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  if (end == std::string::npos) return;
+  text.erase(end + 1);
+  for (const std::string sign : {"\xC2\xB0", "\xB0"}) {
+    if (text.size() >= sign.size() && text.compare(text.size() - sign.size(), sign.size(), sign) == 0) {
+      text.erase(text.size() - sign.size());
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -58,16 +73,24 @@ int32_t DialogManager::RunModal(int32_t resourceId, DialogInitProc init, void* u
   session.bounds = dialog.bounds;
   sessions_.push_back(std::move(session));
 
-  if (init != nullptr) init(dialog.ref());
-  RecordStep(dialog, "init");
-  DrawAll(dialog);
-  if (script) {
-    for (const UserAction& action : *script) {
-      if (dialog.ended) break;
-      Play(dialog, action);
-    }
+  if (presenter_ != nullptr) {
+    // The person at the screen plays the part of the script.
+    presenter_->RunModal(dialog, [&]() {
+      if (init != nullptr) init(dialog.ref());
+      RecordStep(dialog, "init");
+    });
   } else {
-    PressDefaultButton(dialog);
+    if (init != nullptr) init(dialog.ref());
+    RecordStep(dialog, "init");
+    DrawAll(dialog);
+    if (script) {
+      for (const UserAction& action : *script) {
+        if (dialog.ended) break;
+        Play(dialog, action);
+      }
+    } else {
+      PressDefaultButton(dialog);
+    }
   }
   if (!dialog.ended) {
     dialog.ended = true;
@@ -175,6 +198,38 @@ void DialogManager::Play(OpenDialog& dialog, const UserAction& action) {
   RecordStep(dialog, action.Describe());
 }
 
+void DialogManager::Escape(OpenDialog& dialog) {
+  if (dialog.ended) return;
+  dialog.ended = true;
+  dialog.endedWith = kCancelItem;
+  RecordStep(dialog, UserAction::Escape().Describe());
+}
+
+void DialogManager::Refresh(DialogItem& item) {
+  if (presenter_ != nullptr) {
+    presenter_->Refresh(item);
+  } else {
+    Draw(item);
+  }
+}
+
+void DialogManager::Changed(DialogItem& item, ItemChange change) {
+  if (presenter_ != nullptr) presenter_->Changed(item, change);
+}
+
+Fixed DialogManager::FieldValue(DialogItem& item) {
+  if (presenter_ != nullptr) presenter_->ReadBack(item);
+  std::string text = item.text;
+  if (item.units == kDegreesUnits) StripDegreeSign(text);
+  std::optional<Fixed> parsed = TextToFixed(text);
+  if (!parsed) return item.lastValue;
+  Fixed value = *parsed;
+  if (item.minimum && value < *item.minimum) value = *item.minimum;
+  if (item.maximum && value > *item.maximum) value = *item.maximum;
+  item.lastValue = value;
+  return value;
+}
+
 void DialogManager::Draw(DialogItem& item) {
   if (item.draw == nullptr) return;
   Drawing drawing;
@@ -183,6 +238,7 @@ void DialogManager::Draw(DialogItem& item) {
   drawing_.push_back(&drawing);
   item.draw(item.ref(), reinterpret_cast<DrawerRef>(&drawing));
   drawing_.pop_back();
+  if (presenter_ != nullptr) presenter_->Painted(item, drawing);
   sessions_[item.dialog->sessionIndex].drawings.push_back(std::move(drawing));
 }
 

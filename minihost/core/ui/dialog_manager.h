@@ -123,9 +123,16 @@ struct ModalSession {
   std::vector<DialogItem> finalItems;  // the items as they stood at the end
 };
 
+class DialogPresenter;
+enum class ItemChange;
+
 class DialogManager {
  public:
   explicit DialogManager(Host& host) : host_(host) {}
+
+  // Dialogs shown on the screen by `presenter` (null: headless, the default).
+  void SetPresenter(DialogPresenter* presenter) { presenter_ = presenter; }
+  DialogPresenter* presenter() const { return presenter_; }
 
   // Scripts for the coming modal calls, one each, in order; a script for a
   // given dialog waits for that dialog. A call with no script ends as if the
@@ -140,6 +147,16 @@ class DialogManager {
   int32_t RunModal(int32_t resourceId, DialogInitProc init, void* userData);
 
   void Draw(DialogItem& item);
+  // The item is to be drawn again: now, or when the screen asks for it.
+  void Refresh(DialogItem& item);
+  // The plug-in changed the item: the screen follows.
+  void Changed(DialogItem& item, ItemChange change);
+  // A number field's value: its text (a trailing degree sign allowed with
+  // degree units) parsed and clamped to its limits; text that is no number
+  // gives the last value set or parsed.
+  Fixed FieldValue(DialogItem& item);
+  // Ends the dialog as Escape does.
+  void Escape(OpenDialog& dialog);
   // Runs the item's notify procedure, or the default notification.
   void Notify(DialogItem& item);
   // What the dialog manager does by default: OK ends with 1, Cancel with 2.
@@ -159,6 +176,7 @@ class DialogManager {
   void Play(OpenDialog& dialog, const UserAction& action);
 
   Host& host_;
+  DialogPresenter* presenter_ = nullptr;
   struct QueuedScript {
     int32_t forDialog;
     DialogScript actions;
