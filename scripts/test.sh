@@ -1,11 +1,12 @@
 #!/bin/sh
 # Runs every test: installs what is missing, builds both targets as Release
 # with warnings as errors, runs the native tests (with the checks of the DLL
-# and the transcript of both builds), the Windows tests under Wine, makes the
-# release packages and tries them, runs the plug-in's tests once more under
-# valgrind's memcheck, every native test again built with AddressSanitizer
-# (with LeakSanitizer) and UndefinedBehaviorSanitizer as Debug, the tool's
-# tests built with ThreadSanitizer, and last each fuzzer for a bounded time.
+# and the transcript of both builds), the Windows tests under Wine, the
+# dialogs in real windows under Wine, makes the release packages and tries
+# them, runs the plug-in's tests once more under valgrind's memcheck, every
+# native test again built with AddressSanitizer (with LeakSanitizer) and
+# UndefinedBehaviorSanitizer as Debug, the tool's tests built with
+# ThreadSanitizer, and last each fuzzer for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
@@ -18,6 +19,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== Windows tests under Wine"
 ctest --test-dir build-win --output-on-failure -j"$jobs"
+
+echo "== the dialogs in real windows: minihost.exe under Wine on a virtual display, driven with xdotool"
+python3 tests/live_dialogs/live_dialogs_test.py --windows-build=build-win || [ $? -eq 77 ]
 
 echo "== release packages: the Windows zip and installer, the Debian package"
 (cd build-win && cpack >/dev/null)

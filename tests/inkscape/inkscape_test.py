@@ -22,7 +22,6 @@ import argparse
 import collections
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -31,6 +30,9 @@ import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import virtual_display  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -249,35 +251,13 @@ class Inkscape:
         self.launcher = os.path.join(self.extensions, "vantrel_inkscape.py")
 
     def _start_xvfb(self):
-        reader, writer = os.pipe()
-        with open(os.path.join(self.work, "xvfb.log"), "w") as log:
-            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1600x1200x24",
-                                     "-nolisten", "tcp"],
-                                    pass_fds=(writer,), stdout=log, stderr=subprocess.STDOUT,
-                                    start_new_session=True)
-        os.close(writer)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([reader], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(reader, 16) if ready else b""
-            if not chunk:
-                os.close(reader)
-                xvfb.kill()
-                xvfb.wait()
-                raise InkscapeError("Xvfb did not start")
-            number += chunk
-        os.close(reader)
-        return xvfb, ":" + number.decode().strip()
+        try:
+            return virtual_display.start_xvfb(os.path.join(self.work, "xvfb.log"), "1600x1200x24")
+        except RuntimeError as error:
+            raise InkscapeError(str(error))
 
     def close(self):
-        if self.xvfb.poll() is None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+        virtual_display.stop_xvfb(self.xvfb)
 
     def _preferences(self, params):
         values = " ".join('%s.%s="%s"' % (EXTENSION, name, value) for name, value in params.items())
