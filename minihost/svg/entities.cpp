@@ -98,21 +98,12 @@ class Expander {
       if (at == std::string_view::npos) return false;
     }
     // The name and any external identifier, then the internal subset.
-    char quote = 0;
-    for (at += 9; at < text_.size(); ++at) {
-      char c = text_[at];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        *after = at + 1;
-        return true;
-      } else if (c == '[') {
-        break;
-      }
+    at = FindOutsideQuotes(at + 9, ">[");
+    if (at == std::string_view::npos) return false;
+    if (text_[at] == '>') {
+      *after = at + 1;
+      return true;
     }
-    if (at >= text_.size()) return false;
     size_t end = ReadSubset(at + 1);
     if (end == std::string_view::npos) return false;
     size_t close = text_.find('>', end);
@@ -176,6 +167,12 @@ class Expander {
 
   // The position after the '>' that ends the declaration at `at`, quotes respected.
   size_t PastDeclaration(size_t at) const {
+    size_t end = FindOutsideQuotes(at, ">");
+    return end == std::string_view::npos ? end : end + 1;
+  }
+
+  // The first of `stops` from `at` on that is not inside quotes, or npos.
+  size_t FindOutsideQuotes(size_t at, std::string_view stops) const {
     char quote = 0;
     for (; at < text_.size(); ++at) {
       char c = text_[at];
@@ -183,8 +180,8 @@ class Expander {
         if (c == quote) quote = 0;
       } else if (c == '"' || c == '\'') {
         quote = c;
-      } else if (c == '>') {
-        return at + 1;
+      } else if (stops.find(c) != std::string_view::npos) {
+        return at;
       }
     }
     return std::string_view::npos;
