@@ -10,7 +10,6 @@ same input, and with the golden Go run.
 Screenshots of the three dialogs go to BUILD/screenshots/. Exits 77 when Wine,
 Xvfb, xdotool or ImageMagick is missing."""
 
-import argparse
 import os
 import re
 import shutil
@@ -24,6 +23,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
+import script_tests  # noqa: E402
 import virtual_display  # noqa: E402
 
 RESOURCE_SCRIPT = os.path.join(SOURCE, "plugin", "resources", "vantrel.rc")
@@ -480,19 +480,11 @@ def line_points(x1, y1, x2, y2):
             y += sy
 
 
-def main():
+def configure(options):
     global BUILD
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--windows-build", required=True)
-    options, rest = parser.parse_known_args()
-    BUILD = os.path.abspath(options.windows_build)
-    missing = [tool for tool in ("wine", "wineserver", "Xvfb", "xdotool", "import", "convert")
-               if shutil.which(tool) is None]
-    if missing:
-        print("live_dialogs_test: skipped, missing %s" % ", ".join(missing), file=sys.stderr)
-        sys.exit(77)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    BUILD = options.windows_build
 
 
 if __name__ == "__main__":
-    main()
+    script_tests.run("live_dialogs_test", ["--windows-build"],
+                     ["wine", "wineserver", "Xvfb", "xdotool", "import", "convert"], configure)

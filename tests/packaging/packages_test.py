@@ -9,7 +9,6 @@ scratch root where minihost must find its plug-in on its own.
 Both builds must have made their packages (cpack in each). Exits 77 when a
 program a test needs is missing."""
 
-import argparse
 import glob
 import gzip
 import hashlib
@@ -20,6 +19,9 @@ import sys
 import tempfile
 import unittest
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import script_tests  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -218,20 +220,12 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(findings, [], result.stdout)
 
 
-def main():
+def configure(options):
     global WINDOWS_BUILD, LINUX_BUILD
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--windows-build", required=True)
-    parser.add_argument("--linux-build", required=True)
-    options, rest = parser.parse_known_args()
-    WINDOWS_BUILD = os.path.abspath(options.windows_build)
-    LINUX_BUILD = os.path.abspath(options.linux_build)
-    missing = [tool for tool in ("wine", "wineserver", "dpkg-deb") if shutil.which(tool) is None]
-    if missing:
-        print("packages_test: skipped, missing %s" % ", ".join(missing), file=sys.stderr)
-        sys.exit(77)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    WINDOWS_BUILD = options.windows_build
+    LINUX_BUILD = options.linux_build
 
 
 if __name__ == "__main__":
-    main()
+    script_tests.run("packages_test", ["--windows-build", "--linux-build"], ["wine", "wineserver", "dpkg-deb"],
+                     configure)
