@@ -103,8 +103,9 @@ void LiveDialogs::Session::Initialise(HWND dialogWindow) {
   // Items with a draw procedure paint themselves through it.
   for (auto& [item, control] : windows) {
     if (item->draw == nullptr) continue;
-    auto previous = SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ItemProcedure));
-    SetPropW(control, kProcedureProperty, reinterpret_cast<HANDLE>(previous));
+    // The system's procedure is kept before ours takes its place, for ours to pass the rest on.
+    SetPropW(control, kProcedureProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(control, GWLP_WNDPROC)));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ItemProcedure));
     InvalidateRect(control, nullptr, TRUE);
   }
   PostMessageW(window, kShownMessage, 0, 0);
