@@ -14,14 +14,6 @@ jobs=${JOBS:-2}
 scripts/install-deps.sh
 scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DVANTREL_WARNINGS_AS_ERRORS=ON
 
-# One Wine server for the whole run, made once the prefix exists: a test
-# program starting as another ends would otherwise race the server's exit.
-prefix="$PWD/build-win/wine-prefix"
-tests/run_under_wine.sh "$prefix" cmd /c exit
-WINEPREFIX="$prefix" wineserver -w
-WINEPREFIX="$prefix" wineserver -p
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
-
 echo "== native tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -60,3 +52,6 @@ TSAN_OPTIONS=halt_on_error=1:suppressions="$PWD/tests/tsan_suppressions.txt" bui
 
 echo "== fuzzing, ${FUZZ_SECONDS:-25} s per target"
 scripts/fuzz.sh "${FUZZ_SECONDS:-25}"
+
+# The Wine server of this run's prefix ends a few seconds after its last program.
+WINEPREFIX="$PWD/build-win/wine-prefix" wineserver -w
