@@ -18,7 +18,11 @@ echo "== native tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== Windows tests under Wine"
-ctest --test-dir build-win --output-on-failure -j"$jobs"
+# A test that fails is run once more, and fails the run only if it fails
+# again: now and then a program starting as another ends meets the prefix's
+# Wine server on its way out ("recvmsg: Connection reset by peer"). The
+# programs themselves are deterministic.
+ctest --test-dir build-win --output-on-failure -j"$jobs" --repeat until-pass:2
 
 echo "== the dialogs in real windows: minihost.exe under Wine on a virtual display, driven with xdotool"
 python3 tests/live_dialogs/live_dialogs_test.py --windows-build=build-win || [ $? -eq 77 ]
