@@ -11,6 +11,10 @@ namespace minihost::svg {
 
 namespace {
 
+bool Listed(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 // Hands `out` the text of `svg` from `from` to `to`, each reference to an
 // entity in it whose shapes the host left alone as the file has it. Every
 // shape before `to` is final by then: the writer copies text only up to a
@@ -45,8 +49,7 @@ void ChangeWriter::CopyUpTo(size_t offset) {
     if (!group.Written(svg_.shapes())) continue;
     StartTagText tag = ScanStartTag(text_, group.tagOffset);
     for (const AttributeText& attribute : tag.attributes) {
-      std::string_view name = text_.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-      if (std::find(group.attributes.begin(), group.attributes.end(), name) == group.attributes.end()) continue;
+      if (!Listed(group.attributes, attribute.Name(text_))) continue;
       EmitText(svg_, at_, attribute.begin, sink_);
       at_ = attribute.end;
     }
@@ -100,18 +103,15 @@ void ChangeWriter::Finish() { CopyUpTo(text_.size()); }
 void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   std::string_view text = text_;
   StartTagText tag = ScanStartTag(text, shape.tagOffset);
-  auto regenerating = [&](std::string_view attributeName) {
-    return std::find(shape.regenerating.begin(), shape.regenerating.end(), attributeName) != shape.regenerating.end();
-  };
   if (shape.kind == ShapeKind::Path) {
     // The new data takes the old one's place; what would draw the old shape again goes.
     for (const AttributeText& attribute : tag.attributes) {
-      std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
+      std::string_view attributeName = attribute.Name(text);
       if (attributeName == "d") {
         CopyUpTo(attribute.valueBegin);
         sink_(data);
         at_ = attribute.valueEnd;
-      } else if (regenerating(attributeName)) {
+      } else if (Listed(shape.regenerating, attributeName)) {
         CopyUpTo(attribute.begin);
         at_ = attribute.end;
       }
@@ -127,8 +127,8 @@ void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   std::string start = "<" + pathName;
   for (const AttributeText& attribute : tag.attributes) {
     // Its geometry, and any path data it carried, give way to the new path data.
-    std::string_view attributeName = text.substr(attribute.nameBegin, attribute.nameEnd - attribute.nameBegin);
-    if (kind.IsGeometry(attributeName) || attributeName == "d" || regenerating(attributeName)) continue;
+    std::string_view attributeName = attribute.Name(text);
+    if (kind.IsGeometry(attributeName) || attributeName == "d" || Listed(shape.regenerating, attributeName)) continue;
     EmitText(svg_, attribute.begin, attribute.end, [&start](std::string_view piece) { start.append(piece); });
   }
   start += " d=\"" + data + "\"";

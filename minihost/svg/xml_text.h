@@ -15,6 +15,8 @@ struct AttributeText {
   size_t valueBegin;  // inside the quotes
   size_t valueEnd;
   size_t end;         // after the closing quote
+
+  std::string_view Name(std::string_view text) const { return text.substr(nameBegin, nameEnd - nameBegin); }
 };
 
 struct StartTagText {
