@@ -11,12 +11,12 @@
 #include "minihost/cli/failure_report.h"
 #include "minihost/cli/progress_bar.h"
 #include "minihost/core/host.h"
-#include "minihost/io/concurrent_writer.h"
+#include "minihost/concurrency/concurrent_writer.h"
 #include "minihost/io/file_text.h"
 #include "minihost/io/output_file.h"
 #include "minihost/render/document_renderer.h"
-#include "minihost/svg/svg_reader.h"
-#include "minihost/svg/svg_writer.h"
+#include "minihost/svg/read/svg_reader.h"
+#include "minihost/svg/write/svg_writer.h"
 #include "plugin/resources/resource_ids.h"
 
 namespace minihost::cli {
@@ -118,7 +118,7 @@ int RunRotate(const RotateOptions& options) {
                               UserAction::TypeInto(kPerspectiveItem, options.perspective), UserAction::Press(kOKItem)},
                              kParametersDialogId);
   result = host.GetParameters(filter);
-  std::optional<io::ConcurrentWriter> writer;
+  std::optional<concurrency::ConcurrentWriter> writer;
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
     host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "minihost/core/error.h"
-#include "minihost/io/parallel_for.h"
+#include "minihost/concurrency/parallel_for.h"
 
 namespace minihost::io {
 
@@ -22,7 +22,7 @@ template <typename Work>
 void InPieces(size_t size, Work work) {
   constexpr size_t kPiece = 256 << 10;
   size_t count = (size + kPiece - 1) / kPiece;
-  ParallelFor(count, [&](size_t i) {
+  concurrency::ParallelFor(count, [&](size_t i) {
     size_t begin = i * kPiece;
     work(begin, std::min(size, begin + kPiece) - begin);
   });

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "minihost/svg/element_kinds.h"
+#include "minihost/svg/read/element_kinds.h"
 
 namespace minihost::svg {
 

@@ -11,7 +11,7 @@
 
 #include "minihost/core/document/document.h"
 #include "minihost/io/file_text.h"
-#include "minihost/svg/entities.h"
+#include "minihost/svg/read/entities.h"
 
 namespace minihost::svg {
 

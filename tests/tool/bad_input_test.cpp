@@ -8,7 +8,7 @@
 #include <set>
 
 #include "minihost/core/document/document.h"
-#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/read/svg_reader.h"
 #include "tests/tool/tool_runner.h"
 
 namespace vantrel_test {

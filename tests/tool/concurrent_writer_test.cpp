@@ -7,16 +7,16 @@
 
 #include "minihost/core/document/document.h"
 #include "minihost/core/error.h"
-#include "minihost/io/concurrent_writer.h"
-#include "minihost/svg/svg_reader.h"
-#include "minihost/svg/svg_writer.h"
+#include "minihost/concurrency/concurrent_writer.h"
+#include "minihost/svg/read/svg_reader.h"
+#include "minihost/svg/write/svg_writer.h"
 
 namespace vantrel_test {
 namespace {
 
 using minihost::Art;
 using minihost::Document;
-using minihost::io::ConcurrentWriter;
+using minihost::concurrency::ConcurrentWriter;
 using minihost::svg::ChangeWriter;
 using minihost::svg::ReadSvgText;
 using minihost::svg::SvgDocument;

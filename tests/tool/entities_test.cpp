@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "minihost/core/error.h"
-#include "minihost/svg/entities.h"
+#include "minihost/svg/read/entities.h"
 
 namespace vantrel_test {
 namespace {

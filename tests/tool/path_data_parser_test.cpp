@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "minihost/core/error.h"
-#include "minihost/svg/path_data_parser.h"
+#include "minihost/svg/path/path_data_parser.h"
 #include "tests/tool/tool_runner.h"
 
 namespace vantrel_test {

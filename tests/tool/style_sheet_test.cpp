@@ -4,8 +4,8 @@
 
 #include <pugixml.hpp>
 
-#include "minihost/svg/element_properties.h"
-#include "minihost/svg/style_sheet.h"
+#include "minihost/svg/read/style/element_properties.h"
+#include "minihost/svg/read/style/style_sheet.h"
 
 namespace vantrel_test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "minihost/core/document/document.h"
 #include "minihost/core/error.h"
-#include "minihost/svg/svg_reader.h"
-#include "minihost/svg/svg_writer.h"
+#include "minihost/svg/read/svg_reader.h"
+#include "minihost/svg/write/svg_writer.h"
 
 namespace vantrel_test {
 namespace {

@@ -2,7 +2,7 @@
 // place as preserveAspectRatio says, and what percentages inside it refer to.
 #include <gtest/gtest.h>
 
-#include "minihost/svg/viewport.h"
+#include "minihost/svg/read/shapes/viewport.h"
 
 namespace vantrel_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "minihost/core/document/art_bounds.h"
 #include "minihost/core/fixed/fixed_arithmetic.h"
-#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/read/svg_reader.h"
 #include "tests/tool/tool_runner.h"
 
 namespace vantrel_test {

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "minihost/core/document/document.h"
-#include "minihost/io/ordered_writer.h"
+#include "minihost/concurrency/ordered_writer.h"
 
-namespace minihost::io {
+namespace minihost::concurrency {
 
 class ConcurrentWriter final : public PathChangeListener {
  public:
@@ -48,4 +48,4 @@ class ConcurrentWriter final : public PathChangeListener {
   std::thread thread_;
 };
 
-}  // namespace minihost::io
+}  // namespace minihost::concurrency

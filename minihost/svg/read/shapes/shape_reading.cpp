@@ -1,10 +1,10 @@
-#include "minihost/svg/shape_reading.h"
+#include "minihost/svg/read/shapes/shape_reading.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "minihost/core/error.h"
-#include "minihost/svg/element_properties.h"
+#include "minihost/svg/read/style/element_properties.h"
 
 namespace minihost::svg {
 

@@ -1,4 +1,4 @@
-#include "minihost/svg/regenerated_shapes.h"
+#include "minihost/svg/read/regenerated_shapes.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace minihost::io {
+namespace minihost::concurrency {
 
 class OrderedWriter {
  public:
@@ -23,4 +23,4 @@ class OrderedWriter {
   ~OrderedWriter() = default;
 };
 
-}  // namespace minihost::io
+}  // namespace minihost::concurrency

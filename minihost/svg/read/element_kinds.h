@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "minihost/svg/path_geometry.h"
+#include "minihost/svg/path/path_geometry.h"
 #include "minihost/svg/svg_document.h"
 
 namespace pugi {

@@ -1,4 +1,4 @@
-#include "minihost/svg/svg_reader.h"
+#include "minihost/svg/read/svg_reader.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,17 +7,17 @@
 #include <pugixml.hpp>
 
 #include "minihost/core/error.h"
-#include "minihost/io/parallel_for.h"
-#include "minihost/svg/element_kinds.h"
-#include "minihost/svg/element_properties.h"
-#include "minihost/svg/entities.h"
-#include "minihost/svg/regenerated_shapes.h"
-#include "minihost/svg/path_geometry.h"
-#include "minihost/svg/shape_reading.h"
-#include "minihost/svg/style_sheet.h"
+#include "minihost/concurrency/parallel_for.h"
+#include "minihost/svg/read/element_kinds.h"
+#include "minihost/svg/read/style/element_properties.h"
+#include "minihost/svg/read/entities.h"
+#include "minihost/svg/read/regenerated_shapes.h"
+#include "minihost/svg/path/path_geometry.h"
+#include "minihost/svg/read/shapes/shape_reading.h"
+#include "minihost/svg/read/style/style_sheet.h"
 #include "minihost/svg/svg_values.h"
-#include "minihost/svg/viewport.h"
-#include "minihost/svg/xml_names.h"
+#include "minihost/svg/read/shapes/viewport.h"
+#include "minihost/svg/read/xml_names.h"
 
 namespace minihost::svg {
 
@@ -132,11 +132,11 @@ std::unique_ptr<SvgDocument> SvgReader::Read() {
   Walk(root, kTopLevel, page, 0);
   // What the shapes need of the tree is taken on every core; then the tree and
   // its copy of the text go, before the paths' data becomes segments.
-  io::ParallelFor(shapes_.size(), [&](size_t i) { TakeFromTree(shapes_[i], text, buffer.get()); });
+  concurrency::ParallelFor(shapes_.size(), [&](size_t i) { TakeFromTree(shapes_[i], text, buffer.get()); });
   std::optional<std::string> missingId = Choose(xml);
   xml.reset();
   buffer.reset();
-  io::ParallelFor(shapes_.size(), [&](size_t i) {
+  concurrency::ParallelFor(shapes_.size(), [&](size_t i) {
     ShapeToRead& read = shapes_[i];
     // Named only when a message needs it: most shapes never do.
     ReadOutline(read, text, [&]() { return name() + ": " + svg_->LabelOf(read.shape); });

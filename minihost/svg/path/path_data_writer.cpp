@@ -1,4 +1,4 @@
-#include "minihost/svg/path_data_writer.h"
+#include "minihost/svg/path/path_data_writer.h"
 
 #include <charconv>
 #include <cmath>

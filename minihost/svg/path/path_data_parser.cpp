@@ -1,4 +1,4 @@
-#include "minihost/svg/path_data_parser.h"
+#include "minihost/svg/path/path_data_parser.h"
 
 #include <2geom/elliptical-arc.h>
 

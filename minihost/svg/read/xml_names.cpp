@@ -1,4 +1,4 @@
-#include "minihost/svg/xml_names.h"
+#include "minihost/svg/read/xml_names.h"
 
 #include <cstring>
 

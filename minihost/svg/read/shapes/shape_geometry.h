@@ -3,7 +3,7 @@
 
 #include <pugixml.hpp>
 
-#include "minihost/svg/path_geometry.h"
+#include "minihost/svg/path/path_geometry.h"
 
 namespace minihost::svg {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "minihost/io/ordered_writer.h"
+#include "minihost/concurrency/ordered_writer.h"
 #include "minihost/svg/svg_document.h"
 
 namespace minihost::svg {
@@ -18,7 +18,7 @@ using TextSink = std::function<void(std::string_view)>;
 
 // Hands the text to the sink piece by piece in order; its pieces are the
 // document's shapes, each with the text before it.
-class ChangeWriter final : public io::OrderedWriter {
+class ChangeWriter final : public concurrency::OrderedWriter {
  public:
   ChangeWriter(const SvgDocument& svg, TextSink sink);
 

@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "minihost/svg/element_kinds.h"
+#include "minihost/svg/read/element_kinds.h"
 #include "minihost/svg/svg_document.h"
 
 namespace minihost::svg {

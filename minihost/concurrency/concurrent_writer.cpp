@@ -1,8 +1,8 @@
-#include "minihost/io/concurrent_writer.h"
+#include "minihost/concurrency/concurrent_writer.h"
 
 #include <algorithm>
 
-namespace minihost::io {
+namespace minihost::concurrency {
 
 namespace {
 // The thread is woken for this many finished pieces at a time: a wake-up is a
@@ -87,4 +87,4 @@ bool ConcurrentWriter::Finish() {
   return true;
 }
 
-}  // namespace minihost::io
+}  // namespace minihost::concurrency

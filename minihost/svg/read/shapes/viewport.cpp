@@ -1,4 +1,4 @@
-#include "minihost/svg/viewport.h"
+#include "minihost/svg/read/shapes/viewport.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "minihost/svg/shape_geometry.h"
+#include "minihost/svg/read/shapes/shape_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "minihost/svg/element_properties.h"
+#include "minihost/svg/read/style/element_properties.h"
 #include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {

@@ -12,7 +12,7 @@
 
 #include <pugixml.hpp>
 
-#include "minihost/svg/xml_names.h"
+#include "minihost/svg/read/xml_names.h"
 
 namespace minihost::svg {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace minihost::io {
+namespace minihost::concurrency {
 
 template <typename Work>
 void ParallelFor(size_t count, Work work) {
@@ -36,4 +36,4 @@ void ParallelFor(size_t count, Work work) {
   }
 }
 
-}  // namespace minihost::io
+}  // namespace minihost::concurrency

@@ -1,4 +1,4 @@
-#include "minihost/svg/element_properties.h"
+#include "minihost/svg/read/style/element_properties.h"
 
 #include "minihost/svg/svg_values.h"
 

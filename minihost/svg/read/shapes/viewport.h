@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "minihost/svg/path_geometry.h"
+#include "minihost/svg/path/path_geometry.h"
 
 namespace minihost::svg {
 

@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "minihost/svg/style_sheet.h"
+#include "minihost/svg/read/style/style_sheet.h"
 
 namespace minihost::svg {
 

@@ -1,4 +1,4 @@
-#include "minihost/svg/style_sheet.h"
+#include "minihost/svg/read/style/style_sheet.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "minihost/svg/path_geometry.h"
+#include "minihost/svg/path/path_geometry.h"
 
 #include <2geom/elliptical-arc.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "minihost/core/error.h"
-#include "minihost/svg/path_data_parser.h"
+#include "minihost/svg/path/path_data_parser.h"
 
 namespace minihost::svg {
 

@@ -1,10 +1,10 @@
-#include "minihost/svg/svg_writer.h"
+#include "minihost/svg/write/svg_writer.h"
 
 #include <algorithm>
 
-#include "minihost/io/parallel_for.h"
-#include "minihost/svg/element_kinds.h"
-#include "minihost/svg/path_data_writer.h"
+#include "minihost/concurrency/parallel_for.h"
+#include "minihost/svg/read/element_kinds.h"
+#include "minihost/svg/path/path_data_writer.h"
 #include "minihost/svg/xml_text.h"
 
 namespace minihost::svg {
@@ -91,7 +91,7 @@ void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>*
       if (shapes[after].written()) batch.push_back(&shapes[after]);
     }
     std::vector<std::string> written(batch.size());
-    io::ParallelFor(batch.size(), [&](size_t i) { written[i] = Format(*batch[i]); });
+    concurrency::ParallelFor(batch.size(), [&](size_t i) { written[i] = Format(*batch[i]); });
     for (size_t i = 0; i < batch.size(); ++i) Edit(*batch[i], written[i]);
     next_ = after;
   }

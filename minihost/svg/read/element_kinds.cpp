@@ -1,8 +1,8 @@
-#include "minihost/svg/element_kinds.h"
+#include "minihost/svg/read/element_kinds.h"
 
 #include <algorithm>
 
-#include "minihost/svg/shape_geometry.h"
+#include "minihost/svg/read/shapes/shape_geometry.h"
 
 namespace minihost::svg {
 

@@ -1,4 +1,4 @@
-#include "minihost/svg/entities.h"
+#include "minihost/svg/read/entities.h"
 
 #include <charconv>
 #include <map>
