@@ -7,6 +7,9 @@
 
 namespace minihost::cli {
 
+// The numbers the dialog's fields take, for help texts and messages.
+constexpr const char* kFieldNumbers = "decimals such as -12.5, no exponent";
+
 // "-360 to 360" and "0 to 100", for help texts.
 std::string AngleRange();
 std::string PerspectiveRange();
@@ -15,6 +18,7 @@ std::string PerspectiveRange();
 std::optional<std::string> CheckAngle(const std::string& option, const std::string& text);
 std::optional<std::string> CheckPerspective(const std::string& text);
 // The first problem among the three angles --x, --y and --z.
-std::optional<std::string> CheckAngles(const std::string& x, const std::string& y, const std::string& z);
+std::optional<std::string> CheckAngles(const std::string& x, const std::string& y,
+                                       const std::string& z);
 
 }  // namespace minihost::cli

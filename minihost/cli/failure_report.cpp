@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "minihost/cli/commands.h"
+#include "minihost/core/fixed/fixed_conversion.h"
+#include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/resources/pipl.h"
 #include "plugin/resources/resource_ids.h"
 
@@ -32,8 +34,9 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
   std::string shown = ErrorDialogText(host, since);
   if (shown.empty()) {
     uint32_t upper = static_cast<uint32_t>(code) >> 16;
-    shown = "the plug-in failed with code " +
-            ((upper == 0 || upper == 0xFFFF) ? std::to_string(code) : "'" + FourCharText(code) + "'");
+    shown =
+        "the plug-in failed with code " +
+        ((upper == 0 || upper == 0xFFFF) ? std::to_string(code) : "'" + FourCharText(code) + "'");
   }
   std::cerr << "minihost: " << what << ": " << shown << "\n";
   return kExitFailure;
@@ -46,13 +49,13 @@ int ReportOutOfRange(const OutOfRange& cut, const std::string& what) {
     how = ": turning it divided by zero, for the selection has no width";
   } else {
     // The first result the host cut, beyond the edge it was cut to.
-    double magnitude = static_cast<double>(cut.first < 0 ? -cut.first : cut.first) / 65536.0;
+    double magnitude = static_cast<double>(cut.first < 0 ? -cut.first : cut.first) / kFixedScale;
     char excess[32];
-    std::snprintf(excess, sizeof(excess), "%.1f", magnitude - 32767.99998);
+    std::snprintf(excess, sizeof(excess), "%.1f", magnitude - kLargestFixed);
     how = " by " + std::string(excess);
   }
-  std::cerr << "minihost: " << what << ": the turned drawing leaves the host's coordinate range \xC2\xB1"
-            << "32767.99998" << how << "; nothing was written\n";
+  std::cerr << "minihost: " << what << ": the turned drawing leaves the host's coordinate range "
+            << FixedRangeText() << how << "; nothing was written\n";
   return kExitFailure;
 }
 

@@ -29,35 +29,45 @@ std::string DefaultPluginPath() {
 
 int main(int argc, char** argv) {
   using namespace minihost::cli;
-  CLI::App app{"minihost: a stand-in drawing host that runs the Vantrel filter plug-in on SVG drawings"};
+  CLI::App app{
+      "minihost: a stand-in drawing host that runs the Vantrel filter plug-in on SVG drawings"};
   app.set_version_flag("--version", std::string("minihost ") + VANTREL_VERSION);
   app.require_subcommand(1);
 
   RotateOptions rotate;
-  CLI::App* rotateCommand = app.add_subcommand("rotate", "Turn the selected paths of a drawing in three dimensions");
-  rotateCommand->add_option("input", rotate.input, "The SVG drawing to read")->required()->check(CLI::ExistingFile);
-  rotateCommand->add_option("-o,--output", rotate.output, "Where to write the result; - for standard output")
+  CLI::App* rotateCommand =
+      app.add_subcommand("rotate", "Turn the selected paths of a drawing in three dimensions");
+  rotateCommand->add_option("input", rotate.input, "The SVG drawing to read")
+      ->required()
+      ->check(CLI::ExistingFile);
+  rotateCommand
+      ->add_option("-o,--output", rotate.output, "Where to write the result; - for standard output")
       ->required();
-  const std::string angles = " (" + AngleRange() + ")";
+  const std::string angles = " (" + AngleRange() + "; " + kFieldNumbers + ")";
   rotateCommand->add_option("--x", rotate.x, "Rotation about the X axis, degrees" + angles);
   rotateCommand->add_option("--y", rotate.y, "Rotation about the Y axis, degrees" + angles);
   rotateCommand->add_option("--z", rotate.z, "Rotation about the Z axis, degrees" + angles);
-  rotateCommand->add_option("--perspective", rotate.perspective, "Perspective amount (" + PerspectiveRange() + ")");
+  rotateCommand->add_option(
+      "--perspective", rotate.perspective,
+      "Perspective amount (" + PerspectiveRange() + "; " + kFieldNumbers + ")");
   std::vector<std::string> select;
   CLI::Option* selectOption =
       rotateCommand
-          ->add_option("--select", select,
-                       "all (the default), or the ids of the elements whose paths to turn, comma-separated; "
-                       "a group or layer turns every path in it, and --select= selects nothing")
+          ->add_option(
+              "--select", select,
+              "all (the default), or the ids of the elements whose paths to turn, comma-separated; "
+              "a group or layer turns every path in it, and --select= selects nothing")
           ->delimiter(',')
           ->allow_extra_args(false);
   rotateCommand->add_option("--plugin", rotate.plugin, "The plug-in library to load");
-  rotateCommand->add_option("--png", rotate.png, "Also write a picture of the drawing before and after");
+  rotateCommand->add_option("--png", rotate.png,
+                            "Also write a picture of the drawing before and after");
   rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
   rotateCommand->add_flag("-q,--quiet", rotate.quiet, "No progress bar and no summary");
 
   PreviewOptions preview;
-  CLI::App* previewCommand = app.add_subcommand("preview", "Show the parameters dialog with its wire-frame preview");
+  CLI::App* previewCommand =
+      app.add_subcommand("preview", "Show the parameters dialog with its wire-frame preview");
   previewCommand->add_option("--x", preview.x, "Angle X, degrees");
   previewCommand->add_option("--y", preview.y, "Angle Y, degrees");
   previewCommand->add_option("--z", preview.z, "Angle Z, degrees");
@@ -66,7 +76,8 @@ int main(int argc, char** argv) {
   previewCommand->add_flag("--json", preview.json, "Print what the preview drew, in item pixels");
 
   std::string infoPlugin;
-  CLI::App* infoCommand = app.add_subcommand("info", "Start the plug-in and show its properties, menu entries and resources");
+  CLI::App* infoCommand = app.add_subcommand(
+      "info", "Start the plug-in and show its properties, menu entries and resources");
   infoCommand->add_option("--plugin", infoPlugin, "The plug-in library to load");
 
   std::string aboutPlugin, aboutPng;
@@ -87,12 +98,16 @@ int main(int argc, char** argv) {
   try {
     app.parse(arguments);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    // --help and --version, on standard output.
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
+    std::cerr << "minihost: " << error.what() << "\nRun with --help for more information.\n";
+    return kExitUsage;
   }
   try {
     if (*rotateCommand) {
       std::erase(select, "");
-      if (selectOption->count() > 0 && select != std::vector<std::string>{"all"}) rotate.select = select;
+      if (selectOption->count() > 0 && select != std::vector<std::string>{"all"})
+        rotate.select = select;
       return RunRotate(rotate);
     }
     if (*previewCommand) return RunPreview(preview);

@@ -10,8 +10,8 @@
 #include "minihost/cli/dialog_values.h"
 #include "minihost/cli/failure_report.h"
 #include "minihost/cli/progress_bar.h"
-#include "minihost/core/host.h"
 #include "minihost/concurrency/concurrent_writer.h"
+#include "minihost/core/host.h"
 #include "minihost/io/file_text.h"
 #include "minihost/io/output_file.h"
 #include "minihost/render/document_renderer.h"
@@ -26,11 +26,14 @@ namespace {
 // With MINIHOST_TIMING set, how long each step took, on standard error.
 class StepTimer {
  public:
-  StepTimer() : enabled_(std::getenv("MINIHOST_TIMING") != nullptr), last_(std::chrono::steady_clock::now()) {}
+  StepTimer()
+      : enabled_(std::getenv("MINIHOST_TIMING") != nullptr),
+        last_(std::chrono::steady_clock::now()) {}
   void Step(const char* name) {
     if (!enabled_) return;
     auto now = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "minihost: %-10s %8.1f ms\n", name, std::chrono::duration<double, std::milli>(now - last_).count());
+    std::fprintf(stderr, "minihost: %-10s %8.1f ms\n", name,
+                 std::chrono::duration<double, std::milli>(now - last_).count());
     last_ = now;
   }
 
@@ -53,12 +56,15 @@ std::string Names(const std::vector<std::string>& names) {
 // no path.
 std::string Notes(const svg::SvgDocument& drawing) {
   std::string notes;
-  const std::vector<std::string>& collapsed = drawing.collapsedShapes();
+  std::vector<std::string> collapsed = drawing.CollapsedShapes();
   if (!collapsed.empty()) {
-    notes += "; left as " + std::string(collapsed.size() == 1 ? "it was" : "they were") + ", drawing nothing under " +
-             (collapsed.size() == 1 ? "its transform" : "their transforms") + ":" + Names(collapsed);
+    notes += "; left as " + std::string(collapsed.size() == 1 ? "it was" : "they were") +
+             ", drawing nothing under " +
+             (collapsed.size() == 1 ? "its transform" : "their transforms") + ":" +
+             Names(collapsed);
   }
-  if (!drawing.leftAlone().empty()) notes += "; left alone, not being paths:" + Names(drawing.leftAlone());
+  std::vector<std::string> leftAlone = drawing.LeftAlone();
+  if (!leftAlone.empty()) notes += "; left alone, not being paths:" + Names(leftAlone);
   return notes;
 }
 
@@ -87,7 +93,8 @@ int RunRotate(const RotateOptions& options) {
   }
   const bool toStandardOutput = options.output == io::kStandardOutput;
   if (!options.inPlace && io::SameFile(options.input, options.output)) {
-    std::cerr << "minihost: " << options.output << ": the output would replace the input; give --in-place to allow it\n";
+    std::cerr << "minihost: " << options.output
+              << ": the output would replace the input; give --in-place to allow it\n";
     return kExitUsage;
   }
 
@@ -98,7 +105,8 @@ int RunRotate(const RotateOptions& options) {
   timer.Step("load");
   svg::ReadOptions readOptions;
   readOptions.selectIds = options.select;
-  std::unique_ptr<svg::SvgDocument> drawing = svg::ReadSvgFile(options.input, host.document(), readOptions);
+  std::unique_ptr<svg::SvgDocument> drawing =
+      svg::ReadSvgFile(options.input, host.document(), readOptions);
   timer.Step("read");
   host.user().KeepReports(false);
 
@@ -113,15 +121,17 @@ int RunRotate(const RotateOptions& options) {
   FilterHandle filter = host.filterHandle(0);
 
   size_t since = host.dialogs().sessions().size();
-  host.dialogs().QueueScript({UserAction::TypeInto(kAngleXItem, options.x), UserAction::TypeInto(kAngleYItem, options.y),
-                              UserAction::TypeInto(kAngleZItem, options.z),
-                              UserAction::TypeInto(kPerspectiveItem, options.perspective), UserAction::Press(kOKItem)},
-                             kParametersDialogId);
+  host.dialogs().QueueScript(
+      {UserAction::TypeInto(kAngleXItem, options.x), UserAction::TypeInto(kAngleYItem, options.y),
+       UserAction::TypeInto(kAngleZItem, options.z),
+       UserAction::TypeInto(kPerspectiveItem, options.perspective), UserAction::Press(kOKItem)},
+      kParametersDialogId);
   result = host.GetParameters(filter);
   std::optional<concurrency::ConcurrentWriter> writer;
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
-    host.user().SetReportListener([&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
+    host.user().SetReportListener(
+        [&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
     timer.Step("dialog");
     writer.emplace(changes, host.document());
     host.outOfRange() = OutOfRange{};
@@ -145,18 +155,20 @@ int RunRotate(const RotateOptions& options) {
     if (toStandardOutput) {
       // What went out is not kept: it is made once more, beside the input.
       std::string written = svg::TextWithChanges(*drawing);
-      render::RenderBeforeAndAfter({drawing->text(), options.input}, {written, options.input}, options.png);
+      render::RenderBeforeAndAfter({drawing->text(), options.input}, {written, options.input},
+                                   options.png);
     } else {
       io::FileText written = io::FileText::Read(options.output);
-      render::RenderBeforeAndAfter({drawing->text(), options.input}, {written.view(), options.output}, options.png);
+      render::RenderBeforeAndAfter({drawing->text(), options.input},
+                                   {written.view(), options.output}, options.png);
     }
   }
   if (!options.quiet) {
     std::string notes = Notes(*drawing);
     size_t changed = drawing->ChangedShapes().size();
     if (!toStandardOutput) {
-      std::cerr << "minihost: " << options.output << ": " << changed << (changed == 1 ? " shape" : " shapes")
-                << " turned" << notes << "\n";
+      std::cerr << "minihost: " << options.output << ": " << changed
+                << (changed == 1 ? " shape" : " shapes") << " turned" << notes << "\n";
     } else if (!notes.empty()) {
       // Whatever reads the output shows this to its user: only what they must know.
       std::cerr << "minihost: " << options.input << ": " << notes.substr(2) << "\n";

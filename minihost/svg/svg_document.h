@@ -4,109 +4,98 @@
 
 #include <2geom/affine.h>
 
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "minihost/core/document/document.h"
 #include "minihost/io/file_text.h"
-#include "minihost/svg/read/entities.h"
+#include "minihost/svg/drawing_error.h"
+#include "minihost/svg/shape_kind.h"
+#include "minihost/svg/xml_text.h"
 
 namespace minihost::svg {
 
-enum class ShapeKind { Path, Rect, Circle, Ellipse, Line, Polyline, Polygon };
-
 struct SvgShape {
-  size_t tagOffset = 0;  // where its start tag's '<' is in the file's text
+  size_t tagOffset = 0;  // where its start tag's '<' is in the text
   ShapeKind kind = ShapeKind::Path;
   std::string id;
   Geom::Affine toPage;      // its user space to the page, y up
   std::vector<Art*> paths;  // one per subpath, in order
   // Attributes from which an editor would draw the shape again, given up
-  // when it turns (see regenerated_shapes.h).
+  // when it turns (see read/regenerated_shapes.h).
   std::vector<std::string> regenerating;
 
   // Whether the host has written into any of its paths.
-  bool written() const {
-    for (const Art* path : paths) {
-      if (path->written()) return true;
-    }
-    return false;
-  }
+  bool written() const;
+};
+
+// A run of a document's shapes, by index.
+struct ShapeRange {
+  size_t first = 0, end = 0;
+  bool AnyWritten(const std::vector<SvgShape>& shapes) const;
+};
+
+// Where one of the file's references to its own entities stands in the text
+// as read. It is written back as the file has it unless the host has written
+// into a shape that came from it.
+struct EntityUse {
+  size_t begin = 0, end = 0;  // in the text as read, the entity expanded
+  std::string reference;      // as the file has it: "&name;"
+  ShapeRange shapes;
+};
+
+// A group with a path effect, which draws the paths in it again: it gives up
+// `attributes` once the host writes into a shape in it.
+struct EffectGroup {
+  size_t tagOffset = 0;
+  std::vector<std::string> attributes;
+  ShapeRange shapes;
+};
+
+// What a reader found in a drawing, in document order.
+struct DrawingContents {
+  io::FileText text;  // the file's, its entities expanded
+  std::vector<SvgShape> shapes;
+  std::vector<EntityUse> entityUses;
+  std::vector<EffectGroup> effectGroups;
+  // By their start tags: shapes that would have turned but draw nothing,
+  // their transforms taking them to a point or a line; and the text, images
+  // and clones among what is selected, which do not turn.
+  std::vector<size_t> collapsed;
+  std::vector<size_t> leftAlone;
 };
 
 class SvgDocument {
  public:
+  SvgDocument(std::string name, DrawingContents contents);
+  SvgDocument(const SvgDocument&) = delete;
+  SvgDocument& operator=(const SvgDocument&) = delete;
+
   const std::string& name() const { return name_; }
   // The text the shapes were read from: the file's, its entities expanded.
-  std::string_view text() const { return text_.view(); }
-  // Where the file's references to its entities stand in the text, and the
-  // shapes in each (indices into shapes()). A reference is written back as
-  // the file has it unless the host has written into a shape in it.
-  struct EntityUse {
-    Expansion expansion;
-    size_t firstShape = 0, endShape = 0;
-    bool Written(const std::vector<SvgShape>& shapes) const {
-      for (size_t i = firstShape; i < endShape; ++i) {
-        if (shapes[i].written()) return true;
-      }
-      return false;
-    }
-  };
-  const std::vector<EntityUse>& entityUses() const { return entityUses_; }
-  // Groups with a path effect, which draws the paths in them again: each
-  // gives up `attributes` once the host writes into a shape in it. In
-  // document order.
-  struct EffectGroup {
-    size_t tagOffset = 0;
-    std::vector<std::string> attributes;
-    size_t firstShape = 0, endShape = 0;  // the shapes in it
-    bool Written(const std::vector<SvgShape>& shapes) const {
-      for (size_t i = firstShape; i < endShape; ++i) {
-        if (shapes[i].written()) return true;
-      }
-      return false;
-    }
-  };
-  const std::vector<EffectGroup>& effectGroups() const { return effectGroups_; }
-  std::vector<SvgShape>& shapes() { return shapes_; }
-  const std::vector<SvgShape>& shapes() const { return shapes_; }
-  double pageWidth() const { return pageWidth_; }
-  double pageHeight() const { return pageHeight_; }
+  std::string_view text() const { return contents_.text.view(); }
+  std::vector<SvgShape>& shapes() { return contents_.shapes; }
+  const std::vector<SvgShape>& shapes() const { return contents_.shapes; }
+  const std::vector<EntityUse>& entityUses() const { return contents_.entityUses; }
+  const std::vector<EffectGroup>& effectGroups() const { return contents_.effectGroups; }
 
   // How messages name a shape: "path 'logo'", "rect at line 12".
-  std::string LabelOf(const SvgShape& shape) const;
-  // The same for an element of the kind `kind` ("g", "path") with its id and
-  // its start tag at `offset` in the text.
-  std::string Label(std::string_view kind, std::string_view id, size_t offset) const;
+  std::string LabelOf(const SvgShape& shape) const { return places_.ElementLabel(shape.tagOffset); }
+  // The error as a person reads it, naming the file and the element.
+  Error Named(const DrawingError& error) const { return error.Named(name_, places_); }
   // Shapes whose paths the host has written.
   std::vector<const SvgShape*> ChangedShapes() const;
-  // Shapes that would have turned but draw nothing, their transforms taking
-  // them to a point or a line: left as they are, and named here.
-  const std::vector<std::string>& collapsedShapes() const { return collapsed_; }
-  // The text, images and clones among what is selected, named: they do not turn.
-  const std::vector<std::string>& leftAlone() const { return leftAlone_; }
+  // Named: the shapes left as they are because they draw nothing, and what
+  // was selected but does not turn.
+  std::vector<std::string> CollapsedShapes() const;
+  std::vector<std::string> LeftAlone() const;
 
  private:
-  friend class SvgReader;  // the one that fills a document
-  SvgDocument(std::string name, io::FileText text) : name_(std::move(name)), text_(std::move(text)) {}
-  size_t LineOf(size_t offset) const;
-
   std::string name_;
-  io::FileText text_;
-  double pageWidth_ = 0;
-  double pageHeight_ = 0;
-  std::vector<SvgShape> shapes_;
-  std::vector<std::string> collapsed_;
-  std::vector<std::string> leftAlone_;
-  std::vector<EntityUse> entityUses_;
-  std::vector<EffectGroup> effectGroups_;
-  mutable std::vector<size_t> lineStarts_;
-  mutable std::once_flag linesCounted_;
+  DrawingContents contents_;
+  TextPlaces places_;
 };
-
-// Rounds a page coordinate to the nearest Fixed, halves away from zero; false when out of range.
-bool PageToFixed(double value, Fixed* fixed);
 
 }  // namespace minihost::svg

@@ -55,6 +55,14 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
 std::vector<double> ParseNumberList(std::string_view text) {
   std::vector<double> numbers;
   size_t at = 0;
@@ -80,9 +88,9 @@ std::optional<double> ParseLength(std::string_view text, double percentOf) {
     const char* name;
     double scale;
   };
-  static const Unit units[] = {{"", 1},         {"px", 1},       {"pt", 4.0 / 3.0}, {"pc", 16},
-                               {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},        {"em", 16},
-                               {"ex", 8}};
+  static const Unit units[] = {{"", 1},    {"px", 1},         {"pt", 4.0 / 3.0},
+                               {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54},
+                               {"in", 96}, {"em", 16},        {"ex", 8}};
   for (const Unit& u : units) {
     if (unit == u.name) return *number * u.scale;
   }
@@ -124,7 +132,8 @@ std::optional<Geom::Affine> ParseTransform(std::string_view text) {
       double s = std::sin(args[0] * toRadians);
       step = Geom::Affine(c, s, -s, c, 0, 0);
       if (args.size() == 3) {
-        step = Geom::Affine(1, 0, 0, 1, -args[1], -args[2]) * step * Geom::Affine(1, 0, 0, 1, args[1], args[2]);
+        step = Geom::Affine(1, 0, 0, 1, -args[1], -args[2]) * step *
+               Geom::Affine(1, 0, 0, 1, args[1], args[2]);
       }
     } else if (name == "skewX" && args.size() == 1) {
       step = Geom::Affine(1, 0, std::tan(args[0] * toRadians), 1, 0, 0);

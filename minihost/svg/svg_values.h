@@ -15,6 +15,12 @@ inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 // The text without the whitespace at either end.
 std::string_view Trim(std::string_view text);
 
+// ASCII letters compared without their case, as CSS compares keywords and property names.
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // The transform list of a `transform` attribute; nullopt when it is malformed.
 std::optional<Geom::Affine> ParseTransform(std::string_view text);
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The input as path data on its own.
   try {
-    minihost::svg::ParsePathData(text.c_str(), [] { return std::string("fuzz"); });
+    minihost::svg::ParsePathData(text.c_str(), 0);
   } catch (const Error&) {
   }
 

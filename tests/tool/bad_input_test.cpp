@@ -113,7 +113,7 @@ TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
       {"exponents", PathWith("M 1e0 5E-1 L 2.5e+0 1e1 l -1e-1 -2E+0 L 1e-400 3"), 0, ""},
       {"32767 segments", LongPath(32767), 0, ""},
       {"32768 segments", LongPath(32768), 1,
-       "in.svg: path 'p' has a path of 32768 segments, more than the host's limit of 32767 (NESS)"},
+       "in.svg: path 'p': one of its paths has 32768 segments, more than the host's limit of 32767 (NESS)"},
       // Page y is 10 - y: these reach both ends of the range exactly.
       {"coordinates at the range", PathWith("M 32767.99998 10 L -32768 -32757.99998"), 1,
        "in.svg: the turned drawing leaves the host's coordinate range \xC2\xB1" "32767.99998 by 6553.5; nothing was written"},

@@ -52,7 +52,7 @@ TEST(EntitiesTest, EachReferenceInTheFileIsNoted) {
   std::string text = Doc("<!ENTITY a \"AA\"><!ENTITY b \"&a;-\">", "x&b;y&a;");
   std::optional<minihost::svg::ExpandedText> expanded = ExpandEntities(text);
   ASSERT_TRUE(expanded);
-  const std::vector<minihost::svg::Expansion>& notes = expanded->expansions;
+  const std::vector<minihost::svg::EntityUse>& notes = expanded->uses;
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0].reference, "&b;");
   EXPECT_EQ(expanded->text.substr(notes[0].begin, notes[0].end - notes[0].begin), "AA-");

@@ -62,7 +62,7 @@ std::string WithLib2geom(const std::string& data) {
 std::string WithOurs(const std::string& data) {
   RecordingSink sink;
   try {
-    minihost::svg::ParsePathDataInto(data, sink);
+    minihost::svg::ParsePathDataInto(data, sink, 0);
   } catch (const minihost::Error&) {
     return "error";
   }

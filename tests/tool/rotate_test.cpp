@@ -126,7 +126,7 @@ TEST(RotateToolTest, BadInputIsRefusedWithoutOutput) {
       {"coordinate outside the page",
        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><path id=\"far\" d=\"M 0 0 L 40000 1\"/></svg>", {}, 1,
        "path 'far': coordinate 40000 is outside the page range \xC2\xB1" "32767.99998"},
-      {"too many segments", manySegments, {}, 1, "path 'long' has a path of 32769 segments, more than the host's limit of 32767 (NESS)"},
+      {"too many segments", manySegments, {}, 1, "path 'long': one of its paths has 32769 segments, more than the host's limit of 32767 (NESS)"},
       {"angle beyond the dialog's limit", kSquare, {"--x", "400"}, 2, "--x 400: the angle must be between -360 and 360"},
       {"perspective beyond the limit", kSquare, {"--perspective", "-1"}, 2, "--perspective -1: the perspective must be between 0 and 100"},
       {"unknown id", kSquare, {"--select", "nothing"}, 1, "no element has the id 'nothing'"},
@@ -143,6 +143,64 @@ TEST(RotateToolTest, BadInputIsRefusedWithoutOutput) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(Exists(dir.Path("out.svg")));
     EXPECT_EQ(ReadFile(in), c.contents);
+  }
+}
+
+// A mistake on the command line is the user's to put right: status 2 and one
+// line that says what it was, before anything is read or written.
+TEST(RotateToolTest, UsageErrorsEndWithStatusTwoAndOneMinihostLine) {
+  ScratchDirectory dir;
+  std::string in = dir.Write("in.svg", kSquare);
+  std::string out = dir.Path("out.svg");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"no command", {}, "subcommand"},
+      {"an unknown command", {"spin"}, "subcommand"},
+      {"no input", {"rotate", "-o", out}, "input is required"},
+      {"an input that does not exist", {"rotate", dir.Path("none.svg"), "-o", out}, "none.svg"},
+      {"no output", {"rotate", in}, "--output is required"},
+      {"an unknown option", {"rotate", in, "-o", out, "--bogus"}, "--bogus"},
+      {"a missing value", {"rotate", in, "-o", out, "--x"}, "--x"},
+      {"a second input", {"rotate", in, in, "-o", out}, "not expected"},
+      {"an exponent",
+       {"rotate", in, "-o", out, "--x", "1e2"},
+       "--x 1e2: not a number the dialog takes"},
+      {"a word", {"rotate", in, "-o", out, "--y", "ten"}, "--y ten: not a number"},
+      {"an angle past its limit by less than a unit",
+       {"rotate", in, "-o", out, "--z", "360.0001"},
+       "between -360 and 360"},
+      {"a perspective past its limit",
+       {"rotate", in, "-o", out, "--perspective", "100.5"},
+       "between 0 and 100"},
+      {"a preview angle in words", {"preview", "--x", "ten"}, "--x ten: not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("minihost: ", 0), 0u) << run.err;
+    std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(Exists(out));
+  }
+}
+
+// Whatever the command line takes, the dialog reads as the same number: the
+// same text turns by the same angle, and what the dialog would not read is refused.
+TEST(RotateToolTest, AnAngleTurnsTheSameHoweverTheDialogTakesItsText) {
+  ScratchDirectory dir;
+  std::string in = dir.Write("in.svg", kSquare);
+  ToolRun plain = RunTool({"rotate", in, "-o", dir.Path("plain.svg"), "--x", "100", "-q"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* text : {"+100", "100.0", "100.00000001", "100\xC2\xB0", " 100 "}) {
+    SCOPED_TRACE(text);
+    ToolRun run = RunTool({"rotate", in, "-o", dir.Path("same.svg"), "--x", text, "-q"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir.Path("same.svg")), ReadFile(dir.Path("plain.svg")));
   }
 }
 

@@ -110,7 +110,7 @@ TEST_F(StyleSheetTest, TheCascadeDecides) {
     if (c.display) rect.append_attribute("display") = c.display;
     StyleSheet sheet;
     sheet.Add(c.css);
-    EXPECT_EQ(minihost::svg::HowShown(rect, sheet).displayNone, c.hidden);
+    EXPECT_EQ(minihost::svg::HowShown(minihost::svg::CascadedStyle(rect, sheet)).displayNone, c.hidden);
   }
 }
 

@@ -107,10 +107,12 @@ TEST(SvgReaderTest, PathDataOutOfRangeIsRefused) {
   for (const char* data : cases) {
     SCOPED_TRACE(data);
     try {
-      minihost::svg::ParsePathData(data, [] { return std::string("path 'p'"); });
+      minihost::svg::ParsePathData(data, 0);
       ADD_FAILURE() << "accepted";
-    } catch (const minihost::Error& error) {
-      EXPECT_STREQ(error.what(), "path 'p': a number in the path data is out of range");
+    } catch (const minihost::svg::DrawingError& error) {
+      const char* text = "<path id='p'/>";
+      EXPECT_STREQ(error.Named("in.svg", minihost::svg::TextPlaces(text)).what(),
+                   "in.svg: path 'p': a number in the path data is out of range");
     }
   }
 }

@@ -105,6 +105,8 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
        {"<svg:path id=\"prefixed\" d=\"M "}},
       {"nested-viewports.svg", {"mid-meet", "max-meet", "none", "min-slice", "percent"}, {}, {0, 150, 400, 40}, 0,
        "5 shapes turned"},
+      // The page's y runs up from the root's height, here none.
+      {"unsized-root.svg", {"in-nested", "scaled", "half-high"}, {}, {0, 0, 100, -75}, 0, "3 shapes turned"},
       {"collapsed.svg",
        {"turns"},
        {"scaled-to-nothing", "zeroed"},

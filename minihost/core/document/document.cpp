@@ -32,7 +32,7 @@ Art& Document::AddGroup(Art* parent, ArtType type) {
 Art& Document::AddPath(std::vector<PathSegment> segments, bool closed, Art* parent, ArtType type) {
   if (segments.size() > kMaxPathSegments) {
     throw Error("a path of " + std::to_string(segments.size()) +
-                " segments is more than the host's limit of 32767");
+                " segments is more than the host's limit of " + std::to_string(kMaxPathSegments));
   }
   Art& path = (parent != nullptr ? *parent : root_).AddChild(type);
   path.segments() = std::move(segments);
@@ -59,7 +59,8 @@ bool Matches(const Art& art, const MatchSpec* specs, int32_t count) {
   return false;
 }
 
-void CollectMatches(const Art& parent, const MatchSpec* specs, int32_t count, std::vector<Art*>& out) {
+void CollectMatches(const Art& parent, const MatchSpec* specs, int32_t count,
+                    std::vector<Art*>& out) {
   for (const auto& child : parent.children()) {
     if (child->attributes() & (kHiddenAttribute | kLockedAttribute)) continue;
     if (Matches(*child, specs, count)) out.push_back(child.get());

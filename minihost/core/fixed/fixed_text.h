@@ -14,6 +14,10 @@ namespace minihost {
 // Sign, integer part, then a point and up to 4 fraction digits, rounded, without trailing zeros.
 std::string FixedToText(Fixed value);
 
+// "±32767.99998": the range of Fixed values, the host's coordinates among
+// them, as messages write it.
+std::string FixedRangeText();
+
 // Optional sign, digits, optional point and fraction digits, surrounded by
 // optional spaces; nullopt when the text is anything else.
 std::optional<Fixed> TextToFixed(std::string_view text);

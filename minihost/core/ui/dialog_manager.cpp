@@ -24,7 +24,8 @@ void StripDegreeSign(std::string& text) {
   if (end == std::string::npos) return;
   text.erase(end + 1);
   for (const std::string sign : {"\xC2\xB0", "\xB0"}) {
-    if (text.size() >= sign.size() && text.compare(text.size() - sign.size(), sign.size(), sign) == 0) {
+    if (text.size() >= sign.size() &&
+        text.compare(text.size() - sign.size(), sign.size(), sign) == 0) {
       text.erase(text.size() - sign.size());
       return;
     }
@@ -35,11 +36,16 @@ void StripDegreeSign(std::string& text) {
 
 std::string UserAction::Describe() const {
   switch (kind) {
-    case Kind::Type: return "type \"" + text + "\" into " + std::to_string(itemId);
-    case Kind::Press: return "press " + std::to_string(itemId);
-    case Kind::Cover: return "cover";
-    case Kind::Uncover: return "uncover";
-    case Kind::Escape: return "escape";
+    case Kind::Type:
+      return "type \"" + text + "\" into " + std::to_string(itemId);
+    case Kind::Press:
+      return "press " + std::to_string(itemId);
+    case Kind::Cover:
+      return "cover";
+    case Kind::Uncover:
+      return "uncover";
+    case Kind::Escape:
+      return "escape";
   }
   return {};
 }
@@ -55,7 +61,8 @@ void DialogManager::RecordStep(OpenDialog& dialog, std::string what) {
   DialogStep step;
   step.what = std::move(what);
   for (const auto& item : dialog.items) {
-    step.items.push_back({item->id, item->text, item->shown, item->enabled, item->active, item->textSelected});
+    step.items.push_back(
+        {item->id, item->text, item->shown, item->enabled, item->active, item->textSelected});
   }
   sessions_[dialog.sessionIndex].steps.push_back(std::move(step));
 }
@@ -109,8 +116,9 @@ int32_t DialogManager::RunModal(int32_t resourceId, DialogInitProc init, void* u
 // The dialog resource of that id, parsed; nullopt when it is missing or malformed.
 std::optional<DialogTemplate> DialogManager::FindTemplate(int32_t resourceId) const {
   if (resourceId < 0 || resourceId > 0xFFFF) return std::nullopt;
-  const Resource* resource = host_.resources().Find(ResourceKey::Number(kDialogResourceType),
-                                                    ResourceKey::Number(static_cast<uint16_t>(resourceId)));
+  const Resource* resource =
+      host_.resources().Find(ResourceKey::Number(kDialogResourceType),
+                             ResourceKey::Number(static_cast<uint16_t>(resourceId)));
   if (resource == nullptr) return std::nullopt;
   try {
     return ParseDialogTemplate(resource->data);
@@ -120,7 +128,8 @@ std::optional<DialogTemplate> DialogManager::FindTemplate(int32_t resourceId) co
 }
 
 // The dialog and its items in pixels, centred on the screen.
-void DialogManager::Build(OpenDialog& dialog, int32_t resourceId, DialogTemplate layout, void* userData) {
+void DialogManager::Build(OpenDialog& dialog, int32_t resourceId, DialogTemplate layout,
+                          void* userData) {
   dialog.layout = std::move(layout);
   dialog.resourceId = resourceId;
   dialog.userData = userData;
@@ -137,7 +146,8 @@ void DialogManager::Build(OpenDialog& dialog, int32_t resourceId, DialogTemplate
     item->text = itemLayout.text;
     int32_t x = HorizontalPixels(itemLayout.x);
     int32_t y = VerticalPixels(itemLayout.y);
-    item->rect = PixelRect{x, y, x + HorizontalPixels(itemLayout.width), y + VerticalPixels(itemLayout.height)};
+    item->rect = PixelRect{x, y, x + HorizontalPixels(itemLayout.width),
+                           y + VerticalPixels(itemLayout.height)};
     item->shown = (itemLayout.style & kVisibleStyle) != 0;
     item->enabled = (itemLayout.style & kDisabledStyle) == 0;
     item->dialog = &dialog;
@@ -217,11 +227,14 @@ void DialogManager::Changed(DialogItem& item, ItemChange change) {
   if (presenter_ != nullptr) presenter_->Changed(item, change);
 }
 
+std::optional<Fixed> ParseFieldText(std::string text, int32_t units) {
+  if (units == kDegreesUnits) StripDegreeSign(text);
+  return TextToFixed(text);
+}
+
 Fixed DialogManager::FieldValue(DialogItem& item) {
   if (presenter_ != nullptr) presenter_->ReadBack(item);
-  std::string text = item.text;
-  if (item.units == kDegreesUnits) StripDegreeSign(text);
-  std::optional<Fixed> parsed = TextToFixed(text);
+  std::optional<Fixed> parsed = ParseFieldText(item.text, item.units);
   if (!parsed) return item.lastValue;
   Fixed value = *parsed;
   if (item.minimum && value < *item.minimum) value = *item.minimum;
@@ -234,7 +247,8 @@ void DialogManager::Draw(DialogItem& item) {
   if (item.draw == nullptr) return;
   Drawing drawing;
   drawing.itemId = item.id;
-  drawing.bounds = PixelRect{0, 0, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top};
+  drawing.bounds =
+      PixelRect{0, 0, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top};
   drawing_.push_back(&drawing);
   item.draw(item.ref(), reinterpret_cast<DrawerRef>(&drawing));
   drawing_.pop_back();

@@ -73,7 +73,9 @@ struct UserAction {
   uint16_t itemId = 0;
   std::string text;
 
-  static UserAction TypeInto(uint16_t item, std::string text) { return {Kind::Type, item, std::move(text)}; }
+  static UserAction TypeInto(uint16_t item, std::string text) {
+    return {Kind::Type, item, std::move(text)};
+  }
   static UserAction Press(uint16_t item) { return {Kind::Press, item, {}}; }
   static UserAction Cover() { return {Kind::Cover, 0, {}}; }
   static UserAction Uncover() { return {Kind::Uncover, 0, {}}; }
@@ -125,6 +127,11 @@ struct ModalSession {
 
 class DialogPresenter;
 enum class ItemChange;
+
+// The number a field's text is, as the dialog manager reads it: a decimal
+// without an exponent (and, in degrees, with an optional degree sign);
+// nullopt for any other text. Limits are not applied.
+std::optional<Fixed> ParseFieldText(std::string text, int32_t units);
 
 class DialogManager {
  public:

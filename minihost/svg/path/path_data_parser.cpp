@@ -7,21 +7,24 @@
 #include <cstdint>
 #include <string>
 
-#include "minihost/core/error.h"
+#include "minihost/svg/drawing_error.h"
 #include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {
 
 namespace {
 
-// What the parser says of anything that is not path data; where it went
-// wrong is noted beside each call.
-[[noreturn]] void Invalid() { throw Error("invalid path data"); }
+// What the parser says of anything that is not path data, at the element
+// whose data it is; where it went wrong is noted beside each call.
+[[noreturn]] void Invalid(size_t elementOffset) {
+  throw DrawingError::AtElement(elementOffset, "invalid path data");
+}
 
 // Characters, numbers and flags of path data, one at a time.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+  Reader(std::string_view text, size_t elementOffset)
+      : at_(text.data()), end_(text.data() + text.size()), elementOffset_(elementOffset) {}
 
   void SkipSpaces() {
     while (at_ < end_ && IsSpace(*at_)) ++at_;
@@ -40,7 +43,8 @@ class Reader {
   char Peek() const { return *at_; }
   char Take() { return *at_++; }
   bool AtNumber() const {
-    return at_ < end_ && ((*at_ >= '0' && *at_ <= '9') || *at_ == '-' || *at_ == '+' || *at_ == '.');
+    return at_ < end_ &&
+           ((*at_ >= '0' && *at_ <= '9') || *at_ == '-' || *at_ == '+' || *at_ == '.');
   }
 
   double Number() {
@@ -54,18 +58,20 @@ class Reader {
     uint64_t digits = 0;
     int count = 0;
     const char* digitsStart = p;
-    while (p < end_ && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    while (p < end_ && static_cast<unsigned>(*p - '0') < 10)
+      digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
     bool wholeDigits = p > digitsStart;
     count = static_cast<int>(p - digitsStart);
     int fraction = 0;
     if (p < end_ && *p == '.') {
       ++p;
       const char* fractionStart = p;
-      while (p < end_ && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+      while (p < end_ && static_cast<unsigned>(*p - '0') < 10)
+        digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
       fraction = static_cast<int>(p - fractionStart);
       count += fraction;
     }
-    if (!wholeDigits && fraction == 0) Invalid();  // a number was expected
+    if (!wholeDigits && fraction == 0) Invalid(elementOffset_);  // a number was expected
     bool exponent = false;
     if (p < end_ && (*p == 'e' || *p == 'E')) {
       const char* e = p + 1;
@@ -77,7 +83,8 @@ class Reader {
       }
     }
     if (!exponent && count <= 15) {
-      static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      static const double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
       double value = static_cast<double>(digits) / kPowers[fraction];
       at_ = p;
       return negative ? -value : value;
@@ -85,21 +92,24 @@ class Reader {
     const char* from = *start == '+' ? start + 1 : start;
     double value = 0;
     auto result = std::from_chars(from, p, value);
-    if (result.ptr != p) Invalid();  // a number was expected
+    if (result.ptr != p) Invalid(elementOffset_);  // a number was expected
     // Out of range reads as infinity, as a general reader gives it; the caller refuses it.
-    if (result.ec == std::errc::result_out_of_range) value = std::strtod(std::string(from, p).c_str(), nullptr);
+    if (result.ec == std::errc::result_out_of_range)
+      value = std::strtod(std::string(from, p).c_str(), nullptr);
     at_ = p;
     return value;
   }
 
   bool Flag() {
-    if (at_ >= end_ || (*at_ != '0' && *at_ != '1')) Invalid();  // a flag was expected
+    if (at_ >= end_ || (*at_ != '0' && *at_ != '1'))
+      Invalid(elementOffset_);  // a flag was expected
     return *at_++ == '1';
   }
 
  private:
   const char* at_;
   const char* end_;
+  size_t elementOffset_;
   bool comma_ = false;
 };
 
@@ -107,21 +117,23 @@ class Reader {
 // hands it: the same calls, in the same order, with the same numbers.
 class Commands {
  public:
-  Commands(std::string_view data, Geom::PathSink& sink) : in_(data), sink_(sink) {}
+  Commands(std::string_view data, Geom::PathSink& sink, size_t elementOffset)
+      : in_(data, elementOffset), sink_(sink), elementOffset_(elementOffset) {}
 
   void Run() {
     while (true) {
       in_.SkipSpaces();
-      if (in_.AfterComma() && !in_.AtNumber()) Invalid();  // a number was expected after a comma
+      if (in_.AfterComma() && !in_.AtNumber())
+        Invalid(elementOffset_);  // a number was expected after a comma
       if (in_.AtEnd()) break;
       if (!in_.AtNumber()) {
         command_ = in_.Take();
       } else if (command_ == 0 || command_ == 'Z' || command_ == 'z') {
-        Invalid();  // a command was expected
+        Invalid(elementOffset_);  // a command was expected
       }
       relative_ = command_ >= 'a' && command_ <= 'z';
       char upper = relative_ ? static_cast<char>(command_ - 'a' + 'A') : command_;
-      if (!started_ && upper != 'M') Invalid();  // path data must begin with a move
+      if (!started_ && upper != 'M') Invalid(elementOffset_);  // path data must begin with a move
       if (upper == 'M') {
         Move();
         continue;
@@ -130,7 +142,7 @@ class Commands {
       previous_ = upper;
       if (upper == 'Z') {
         in_.SkipSpaces();
-        if (!in_.AtEnd() && in_.AtNumber()) Invalid();  // a command was expected
+        if (!in_.AtEnd() && in_.AtNumber()) Invalid(elementOffset_);  // a command was expected
       }
     }
     sink_.flush();
@@ -139,16 +151,35 @@ class Commands {
  private:
   void Draw(char upper) {
     switch (upper) {
-      case 'Z': Close(); break;
-      case 'L': Line(); break;
-      case 'H': Horizontal(); break;
-      case 'V': Vertical(); break;
-      case 'C': Cubic(false); break;
-      case 'S': Cubic(true); break;
-      case 'Q': Quadratic(false); break;
-      case 'T': Quadratic(true); break;
-      case 'A': Arc(); break;
-      default: Invalid();  // an unknown command
+      case 'Z':
+        Close();
+        break;
+      case 'L':
+        Line();
+        break;
+      case 'H':
+        Horizontal();
+        break;
+      case 'V':
+        Vertical();
+        break;
+      case 'C':
+        Cubic(false);
+        break;
+      case 'S':
+        Cubic(true);
+        break;
+      case 'Q':
+        Quadratic(false);
+        break;
+      case 'T':
+        Quadratic(true);
+        break;
+      case 'A':
+        Arc();
+        break;
+      default:
+        Invalid(elementOffset_);  // an unknown command
     }
   }
 
@@ -230,7 +261,10 @@ class Commands {
 
   void Quadratic(bool smooth) {
     in_.SkipSpaces();
-    Geom::Point c = !smooth ? Point() : ((previous_ == 'Q' || previous_ == 'T') ? current_ + (current_ - quadHandle_) : current_);
+    Geom::Point c =
+        !smooth ? Point()
+                : ((previous_ == 'Q' || previous_ == 'T') ? current_ + (current_ - quadHandle_)
+                                                          : current_);
     Geom::Point p = Point();
     sink_.quadTo(c, p);
     quadHandle_ = c;
@@ -248,13 +282,15 @@ class Commands {
     // Handed on as the arc it makes, radii corrected, as lib2geom hands arcs on.
     if (p != current_) {
       Geom::EllipticalArc arc(current_, rx, ry, angle * M_PI / 180.0, large, sweep, p);
-      sink_.arcTo(arc.ray(Geom::X), arc.ray(Geom::Y), arc.rotationAngle(), arc.largeArc(), arc.sweep(), arc.finalPoint());
+      sink_.arcTo(arc.ray(Geom::X), arc.ray(Geom::Y), arc.rotationAngle(), arc.largeArc(),
+                  arc.sweep(), arc.finalPoint());
     }
     current_ = p;
   }
 
   Reader in_;
   Geom::PathSink& sink_;
+  size_t elementOffset_;
   Geom::Point current_{0, 0}, start_{0, 0};
   Geom::Point cubicHandle_, quadHandle_;  // the previous command's last control points
   char previous_ = 0;
@@ -265,6 +301,8 @@ class Commands {
 
 }  // namespace
 
-void ParsePathDataInto(std::string_view data, Geom::PathSink& sink) { Commands(data, sink).Run(); }
+void ParsePathDataInto(std::string_view data, Geom::PathSink& sink, size_t elementOffset) {
+  Commands(data, sink, elementOffset).Run();
+}
 
 }  // namespace minihost::svg

@@ -10,7 +10,8 @@
 
 namespace minihost::svg {
 
-// Throws Error ("invalid path data") at the first thing that is not path data.
-void ParsePathDataInto(std::string_view data, Geom::PathSink& sink);
+// Throws DrawingError ("invalid path data") at the first thing that is not
+// path data, naming the element whose start tag is at `elementOffset`.
+void ParsePathDataInto(std::string_view data, Geom::PathSink& sink, size_t elementOffset);
 
 }  // namespace minihost::svg

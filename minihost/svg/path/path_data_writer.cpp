@@ -4,17 +4,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "minihost/core/error.h"
+#include "minihost/core/fixed/fixed_conversion.h"
+#include "minihost/svg/drawing_error.h"
 
 namespace minihost::svg {
 
 namespace {
 
-
 // Appends the decimal text of `value` with `decimals` fraction digits, without trailing zeros.
 void AppendDouble(std::string& out, double value, int decimals) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
   char* end = result.ptr;
   if (decimals > 0) {
     while (end[-1] == '0') --end;
@@ -36,7 +37,8 @@ constexpr size_t kMaxDecimalText = 27;
 
 // Writes digits / 10^5 at `at`, without trailing zeros; returns the end.
 char* WriteFiveDecimals(char* at, int64_t digits) {
-  uint64_t magnitude = digits < 0 ? 0 - static_cast<uint64_t>(digits) : static_cast<uint64_t>(digits);
+  uint64_t magnitude =
+      digits < 0 ? 0 - static_cast<uint64_t>(digits) : static_cast<uint64_t>(digits);
   if (digits < 0) *at++ = '-';
   uint64_t whole = magnitude / 100000;
   auto fraction = static_cast<unsigned>(magnitude % 100000);
@@ -78,13 +80,14 @@ double ReadBack(const std::string& text) {
 // decimals that read back, through the element's transform, to the same Fixed pair.
 class PointWriter {
  public:
-  PointWriter(const Geom::Affine& toPage, std::function<std::string()> where)
-      : toPage_(toPage), fromPage_(toPage.inverse()), where_(std::move(where)) {
+  PointWriter(const Geom::Affine& toPage, size_t elementOffset)
+      : toPage_(toPage), fromPage_(toPage.inverse()), elementOffset_(elementOffset) {
     // The usual case, an element with no transform of its own but whole-unit
     // moves: page = (x + e, f - y). Then the decimals are found in integers.
-    double e = toPage[4] * 65536.0, f = toPage[5] * 65536.0;
-    simple_ = toPage[0] == 1 && toPage[1] == 0 && toPage[2] == 0 && toPage[3] == -1 && e == std::floor(e) &&
-              f == std::floor(f) && std::fabs(e) < 0x1p40 && std::fabs(f) < 0x1p40;
+    double e = toPage[4] * kFixedScale, f = toPage[5] * kFixedScale;
+    simple_ = toPage[0] == 1 && toPage[1] == 0 && toPage[2] == 0 && toPage[3] == -1 &&
+              e == std::floor(e) && f == std::floor(f) && std::fabs(e) < 0x1p40 &&
+              std::fabs(f) < 0x1p40;
     offsetH_ = static_cast<int64_t>(e);
     offsetV_ = static_cast<int64_t>(f);
   }
@@ -117,26 +120,29 @@ class PointWriter {
   }
 
   void AppendSearched(std::string& out, const FixedPoint& target) const {
-    Geom::Point user = Geom::Point(target.h / 65536.0, target.v / 65536.0) * fromPage_;
+    Geom::Point user = Geom::Point(FixedToDouble(target.h), FixedToDouble(target.v)) * fromPage_;
     for (int decimals = 0; decimals <= 12; ++decimals) {
       std::string x, y;
       AppendDouble(x, user[0], decimals);
       AppendDouble(y, user[1], decimals);
       Geom::Point back = Geom::Point(ReadBack(x), ReadBack(y)) * toPage_;
       Fixed h, v;
-      if (PageToFixed(back[0], &h) && PageToFixed(back[1], &v) && h == target.h && v == target.v) {
+      if (DoubleToFixed(back[0], &h) && DoubleToFixed(back[1], &v) && h == target.h &&
+          v == target.v) {
         out += x;
         out += ' ';
         out += y;
         return;
       }
     }
-    throw Error(where_() + ": its coordinates cannot be written so that they read back exactly under its transform");
+    throw DrawingError::AtElement(
+        elementOffset_,
+        "its coordinates cannot be written so that they read back exactly under its transform");
   }
 
   Geom::Affine toPage_;
   Geom::Affine fromPage_;
-  std::function<std::string()> where_;  // names the shape, when a message needs it
+  size_t elementOffset_;  // for errors
   bool simple_ = false;
   int64_t offsetH_ = 0;
   int64_t offsetV_ = 0;
@@ -152,8 +158,8 @@ bool SameAnchor(const PathSegment& a, const PathSegment& b) {
 }
 
 // Returns whether the piece was written as a curve.
-bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& to, const PointWriter& points,
-                 bool asCurve = false) {
+bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& to,
+                 const PointWriter& points, bool asCurve = false) {
   bool curve = asCurve || !IsStraight(from, to);
   if (!curve) {
     out += " L ";
@@ -170,8 +176,8 @@ bool AppendPiece(std::string& out, const PathSegment& from, const PathSegment& t
 
 }  // namespace
 
-std::string PathDataText(const SvgShape& shape, const std::function<std::string()>& where) {
-  PointWriter points(shape.toPage, where);
+std::string PathDataText(const SvgShape& shape) {
+  PointWriter points(shape.toPage, shape.tagOffset);
   std::string data;
   size_t segmentCount = 0;
   for (const Art* path : shape.paths) segmentCount += path->segments().size();
@@ -191,8 +197,9 @@ std::string PathDataText(const SvgShape& shape, const std::function<std::string(
       // A straight way back is the closing itself. A curved one is drawn to the
       // start, and so is a straight one after a curve that ends on the start:
       // a reader takes a curve back to the start as the closing piece.
-      bool curvedBack = !IsStraight(segments.back(), segments.front()) ||
-                        (segments.size() > 1 && lastWasCurve && SameAnchor(segments.back(), segments.front()));
+      bool curvedBack =
+          !IsStraight(segments.back(), segments.front()) ||
+          (segments.size() > 1 && lastWasCurve && SameAnchor(segments.back(), segments.front()));
       if (curvedBack) AppendPiece(data, segments.back(), segments.front(), points, true);
       data += " Z";
     }

@@ -3,15 +3,14 @@
 // fewest decimals that read back to the very same Fixed point on the page.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "minihost/svg/svg_document.h"
 
 namespace minihost::svg {
 
-// Throws Error, naming the shape with `where`, when its coordinates cannot be
-// written so that they read back exactly under its transform.
-std::string PathDataText(const SvgShape& shape, const std::function<std::string()>& where);
+// Throws DrawingError at the shape when its coordinates cannot be written so
+// that they read back exactly under its transform.
+std::string PathDataText(const SvgShape& shape);
 
 }  // namespace minihost::svg

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "minihost/core/error.h"
+#include "minihost/svg/drawing_error.h"
 #include "minihost/svg/path/path_data_parser.h"
 
 namespace minihost::svg {
@@ -14,12 +14,11 @@ namespace {
 
 bool Finite(Geom::Point p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
-[[noreturn]] void OutOfRange() { throw Error("a number in the path data is out of range"); }
-
 // Collects what the path data parser reads into subpaths of cubic nodes.
 class GeometrySink : public Geom::PathSink {
  public:
-  explicit GeometrySink(PathGeometry& out) : out_(out) {}
+  GeometrySink(PathGeometry& out, size_t elementOffset)
+      : out_(out), elementOffset_(elementOffset) {}
 
   void moveTo(Geom::Point const& p) override {
     Check(p);
@@ -53,13 +52,15 @@ class GeometrySink : public Geom::PathSink {
     current_.nodes.push_back({p + (c - p) * (2.0 / 3.0), p, p});
     lastWasCurve_ = true;
   }
-  void arcTo(double rx, double ry, double angle, bool largeArc, bool sweep, Geom::Point const& p) override {
+  void arcTo(double rx, double ry, double angle, bool largeArc, bool sweep,
+             Geom::Point const& p) override {
     Check(p);
     Continue();
     if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(angle)) OutOfRange();
     size_t before = current_.nodes.size();
     AppendArc(current_, rx, ry, angle, largeArc, sweep, p);
-    if (current_.nodes.size() != before) lastWasCurve_ = current_.nodes.back().in != current_.nodes.back().anchor;
+    if (current_.nodes.size() != before)
+      lastWasCurve_ = current_.nodes.back().in != current_.nodes.back().anchor;
   }
   void closePath() override {
     if (current_.nodes.empty()) return;
@@ -79,7 +80,10 @@ class GeometrySink : public Geom::PathSink {
   void flush() override { Finish(); }
 
  private:
-  static void Check(Geom::Point p) {
+  [[noreturn]] void OutOfRange() const {
+    throw DrawingError::AtElement(elementOffset_, "a number in the path data is out of range");
+  }
+  void Check(Geom::Point p) const {
     if (!Finite(p)) OutOfRange();
   }
   // Drawing after "z" without a move starts a new subpath at the closed one's start.
@@ -96,6 +100,7 @@ class GeometrySink : public Geom::PathSink {
   }
 
   PathGeometry& out_;
+  size_t elementOffset_;
   Subpath current_;
   bool lastWasCurve_ = false;
   std::optional<Geom::Point> pendingStart_;
@@ -103,7 +108,8 @@ class GeometrySink : public Geom::PathSink {
 
 }  // namespace
 
-void AppendArc(Subpath& subpath, double rx, double ry, double angle, bool largeArc, bool sweep, Geom::Point to) {
+void AppendArc(Subpath& subpath, double rx, double ry, double angle, bool largeArc, bool sweep,
+               Geom::Point to) {
   Geom::Point from = subpath.nodes.back().anchor;
   if (from == to) return;  // an arc to its own start draws nothing
   Geom::EllipticalArc arc(from, std::fabs(rx), std::fabs(ry), angle, largeArc, sweep, to);
@@ -142,14 +148,10 @@ void AppendArc(Subpath& subpath, double rx, double ry, double angle, bool largeA
   }
 }
 
-PathGeometry ParsePathData(std::string_view data, const std::function<std::string()>& where) {
+PathGeometry ParsePathData(std::string_view data, size_t elementOffset) {
   PathGeometry geometry;
-  GeometrySink sink(geometry);
-  try {
-    ParsePathDataInto(data, sink);
-  } catch (const Error& error) {
-    throw Error(where() + ": " + error.what());
-  }
+  GeometrySink sink(geometry, elementOffset);
+  ParsePathDataInto(data, sink, elementOffset);
   return geometry;
 }
 

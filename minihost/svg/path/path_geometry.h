@@ -5,8 +5,6 @@
 
 #include <2geom/point.h>
 
-#include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,15 +23,10 @@ struct Subpath {
 
 using PathGeometry = std::vector<Subpath>;
 
-// The viewport that lengths in percent refer to.
-struct Viewport {
-  double width = 0;
-  double height = 0;
-};
-
 // Parses SVG path data; lines, quadratic curves and arcs become cubic nodes.
-// Throws Error ("where: invalid path data", or a number out of range).
-PathGeometry ParsePathData(std::string_view data, const std::function<std::string()>& where);
+// Throws DrawingError ("invalid path data", or a number out of range) at the
+// element whose start tag is at `elementOffset`.
+PathGeometry ParsePathData(std::string_view data, size_t elementOffset);
 
 // Appends the nodes of an elliptical arc from `from` to `to` (SVG's endpoint form,
 // angle in radians) as cubic pieces of at most a quarter turn each.

@@ -1,11 +1,11 @@
 #include "minihost/svg/read/entities.h"
 
-#include <charconv>
 #include <map>
 #include <set>
 
-#include "minihost/core/error.h"
+#include "minihost/svg/drawing_error.h"
 #include "minihost/svg/svg_values.h"
+#include "minihost/svg/xml_text.h"
 
 namespace minihost::svg {
 
@@ -17,50 +17,8 @@ struct Entity {
 };
 
 bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
-         c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// An entity's literal value with its character references decoded, as XML
-// does when it reads the declaration; references to entities stay.
-std::string DecodeCharacterReferences(std::string_view literal) {
-  std::string out;
-  for (size_t i = 0; i < literal.size(); ++i) {
-    if (literal.compare(i, 2, "&#") == 0) {
-      size_t end = literal.find(';', i);
-      bool hex = i + 2 < literal.size() && literal[i + 2] == 'x';
-      size_t digits = i + (hex ? 3 : 2);
-      uint32_t code = 0;
-      if (end != std::string_view::npos) {
-        auto result = std::from_chars(literal.data() + digits, literal.data() + end, code, hex ? 16 : 10);
-        if (result.ec == std::errc() && result.ptr == literal.data() + end && code <= 0x10FFFF) {
-          AppendUtf8(out, code);
-          i = end;
-          continue;
-        }
-      }
-    }
-    out += literal[i];
-  }
-  return out;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == ':' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 class Expander {
@@ -72,7 +30,7 @@ class Expander {
     if (!ReadDoctype(&afterDoctype) || entities_.empty()) return std::nullopt;
     ExpandedText expanded;
     expanded.text = text_.substr(0, afterDoctype);
-    expansions_ = &expanded.expansions;
+    found_ = &expanded.uses;
     bool any = false;
     Copy(text_.substr(afterDoctype), expanded.text, 0, &any);
     if (!any) return std::nullopt;
@@ -156,7 +114,9 @@ class Expander {
     if (text_[at] == '"' || text_[at] == '\'') {
       size_t close = text_.find(text_[at], at + 1);
       if (close == std::string_view::npos) return close;
-      entity.text = DecodeCharacterReferences(text_.substr(at + 1, close - at - 1));
+      // Character references are decoded as the declaration is read; references
+      // to entities stay until the entity is used.
+      entity.text = DecodeReferences(text_.substr(at + 1, close - at - 1), false);
     } else {
       entity.external = true;  // SYSTEM or PUBLIC: another file, never read
     }
@@ -225,7 +185,8 @@ class Expander {
       }
       size_t begin = out.size();
       Expand(entity->first, entity->second, out, depth + 1);
-      if (depth == 0) expansions_->push_back({begin, out.size(), std::string(from.substr(at, nameEnd + 1 - at))});
+      if (depth == 0)
+        found_->push_back({begin, out.size(), std::string(from.substr(at, nameEnd + 1 - at)), {}});
       *expanded = true;
       at = nameEnd + 1;
     }
@@ -233,23 +194,28 @@ class Expander {
 
   void Expand(const std::string& name, const Entity& entity, std::string& out, int depth) {
     if (++uses_ > kMaxEntityUses) {
-      throw Error("it uses its entities more than " + std::to_string(kMaxEntityUses) +
-                  " times; minihost expands no more");
+      throw DrawingError::InDrawing("it uses its entities more than " +
+                                    std::to_string(kMaxEntityUses) +
+                                    " times; minihost expands no more");
     }
     if (entity.external) {
-      throw Error("the drawing uses the external entity '&" + name + ";', which minihost does not read");
+      throw DrawingError::InDrawing("the drawing uses the external entity '&" + name +
+                                    ";', which minihost does not read");
     }
     if (depth > kMaxEntityDepth) {
-      throw Error("its entities nest more than " + std::to_string(kMaxEntityDepth) + " deep (at '&" + name +
-                  ";'); minihost expands no deeper");
+      throw DrawingError::InDrawing("its entities nest more than " +
+                                    std::to_string(kMaxEntityDepth) + " deep (at '&" + name +
+                                    ";'); minihost expands no deeper");
     }
-    if (!open_.insert(name).second) throw Error("the entity '&" + name + ";' refers to itself");
+    if (!open_.insert(name).second)
+      throw DrawingError::InDrawing("the entity '&" + name + ";' refers to itself");
     bool inner = false;
     Copy(entity.text, out, depth, &inner);
     open_.erase(name);
     if (out.size() > text_.size() + kMaxEntityGrowth) {
-      throw Error("its entities expand to more than " + std::to_string(kMaxEntityGrowth >> 20) +
-                  " MiB; minihost expands no more");
+      throw DrawingError::InDrawing("its entities expand to more than " +
+                                    std::to_string(kMaxEntityGrowth >> 20) +
+                                    " MiB; minihost expands no more");
     }
   }
 
@@ -262,7 +228,7 @@ class Expander {
   std::map<std::string, Entity> entities_;
   std::set<std::string> open_;  // being expanded now
   size_t uses_ = 0;
-  std::vector<Expansion>* expansions_ = nullptr;
+  std::vector<EntityUse>* found_ = nullptr;  // the file's own references
 };
 
 }  // namespace

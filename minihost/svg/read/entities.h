@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "minihost/svg/svg_document.h"
+
 namespace minihost::svg {
 
 // Limits on what expansion may make: entities inside entities, references
@@ -17,22 +19,16 @@ constexpr int kMaxEntityDepth = 8;
 constexpr size_t kMaxEntityUses = 100000;
 constexpr size_t kMaxEntityGrowth = 4 << 20;
 
-// Where a reference in the file stands in the expanded text.
-struct Expansion {
-  size_t begin = 0, end = 0;  // in the expanded text
-  std::string reference;      // as the file has it: "&name;"
-};
-
 struct ExpandedText {
   std::string text;
-  std::vector<Expansion> expansions;  // the file's own references, in order
+  std::vector<EntityUse> uses;  // the file's own references, in order
 };
 
 // The text with every reference to an internal general entity of its DTD's
 // internal subset replaced by the entity's text, or nullopt when it uses none.
 // References in comments, CDATA sections and processing instructions stay as
-// they are, as do references to entities it does not declare. Throws Error
-// (without the file's name) when it uses an external entity, or an entity that
+// they are, as do references to entities it does not declare. Throws DrawingError
+// when it uses an external entity, or an entity that
 // refers to itself, or goes past one of the limits.
 std::optional<ExpandedText> ExpandEntities(std::string_view text);
 

@@ -16,7 +16,9 @@ struct Generator {
 
 constexpr Generator kGenerators[] = {
     {"arc", {"cx", "cy", "rx", "ry", "start", "end", "open", "arc-type"}, {}},
-    {"star", {"sides", "cx", "cy", "r1", "r2", "arg1", "arg2"}, {"flatsided", "rounded", "randomized"}},
+    {"star",
+     {"sides", "cx", "cy", "r1", "r2", "arg1", "arg2"},
+     {"flatsided", "rounded", "randomized"}},
     {"spiral", {"cx", "cy", "expansion", "revolution", "radius", "argument", "t0"}, {}},
     {"inkscape:offset", {}, {"radius", "original", "href"}},
 };
@@ -35,28 +37,30 @@ struct Named {
 
 // The element's attributes in sodipodi's and Inkscape's namespaces, whatever
 // prefixes stand for them.
-std::vector<Named> EditorAttributes(const pugi::xml_node& element, const NamespaceScope& namespaces) {
+std::vector<Named> EditorAttributes(const pugi::xml_node& element,
+                                    const NamespaceScope& namespaces) {
   std::vector<Named> attributes;
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-    QualifiedName name = SplitName(attribute.name());
-    // An attribute without a prefix is in no namespace.
-    if (name.prefix.empty() || name.prefix == "xmlns") continue;
-    std::string_view space = namespaces.Resolve(name.prefix);
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    std::string_view space = namespaces.AttributeNamespace(attribute.name());
     if (space == kSodipodiNamespace || space == kInkscapeNamespace) {
-      attributes.push_back({attribute.name(), space, name.local, attribute.value()});
+      attributes.push_back(
+          {attribute.name(), space, SplitName(attribute.name()).local, attribute.value()});
     }
   }
   return attributes;
 }
 
 bool HasPathEffect(const std::vector<Named>& attributes) {
-  return std::any_of(attributes.begin(), attributes.end(),
-                     [](const Named& a) { return a.space == kInkscapeNamespace && a.local == kPathEffect[0]; });
+  return std::any_of(attributes.begin(), attributes.end(), [](const Named& a) {
+    return a.space == kInkscapeNamespace && a.local == kPathEffect[0];
+  });
 }
 
 }  // namespace
 
-std::vector<std::string> ShapeRegeneratingAttributes(const pugi::xml_node& shape, const NamespaceScope& namespaces,
+std::vector<std::string> ShapeRegeneratingAttributes(const pugi::xml_node& shape,
+                                                     const NamespaceScope& namespaces,
                                                      bool underPathEffect) {
   std::vector<Named> attributes = EditorAttributes(shape, namespaces);
   if (attributes.empty()) return {};
@@ -73,7 +77,8 @@ std::vector<std::string> ShapeRegeneratingAttributes(const pugi::xml_node& shape
   for (const Named& a : attributes) {
     bool drop = false;
     if (generator != nullptr) {
-      drop = (a.space == kSodipodiNamespace && (a.local == "type" || Holds(generator->sodipodi, a.local))) ||
+      drop = (a.space == kSodipodiNamespace &&
+              (a.local == "type" || Holds(generator->sodipodi, a.local))) ||
              (a.space == kInkscapeNamespace && Holds(generator->inkscape, a.local));
     }
     if (a.space == kInkscapeNamespace) {
@@ -85,7 +90,8 @@ std::vector<std::string> ShapeRegeneratingAttributes(const pugi::xml_node& shape
   return dropped;
 }
 
-std::vector<std::string> GroupRegeneratingAttributes(const pugi::xml_node& group, const NamespaceScope& namespaces) {
+std::vector<std::string> GroupRegeneratingAttributes(const pugi::xml_node& group,
+                                                     const NamespaceScope& namespaces) {
   std::vector<std::string> dropped;
   for (const Named& a : EditorAttributes(group, namespaces)) {
     if (a.space == kInkscapeNamespace && a.local == kPathEffect[0]) dropped.emplace_back(a.written);

@@ -7,26 +7,24 @@
 // path drops them, and so does the effect of a group that holds a turned path.
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "minihost/svg/read/xml_names.h"
 
 namespace minihost::svg {
 
-constexpr std::string_view kSodipodiNamespace = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
-constexpr std::string_view kInkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
-
 // The shape's attributes, by their names as the file writes them, that it
 // gives up when it turns; none for most shapes. `underPathEffect`: a group it
 // is in has a path effect.
-std::vector<std::string> ShapeRegeneratingAttributes(const pugi::xml_node& shape, const NamespaceScope& namespaces,
+std::vector<std::string> ShapeRegeneratingAttributes(const pugi::xml_node& shape,
+                                                     const NamespaceScope& namespaces,
                                                      bool underPathEffect);
 
 // The group's path effect attributes, which it gives up when a path in it
 // turns; none for a group without one.
-std::vector<std::string> GroupRegeneratingAttributes(const pugi::xml_node& group, const NamespaceScope& namespaces);
+std::vector<std::string> GroupRegeneratingAttributes(const pugi::xml_node& group,
+                                                     const NamespaceScope& namespaces);
 
 }  // namespace minihost::svg

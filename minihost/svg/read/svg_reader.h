@@ -1,5 +1,8 @@
-// Reading an SVG drawing into the host's document: every drawable shape
-// becomes path art, in document order, inside the groups that hold it.
+// Reading an SVG drawing into the host's document, in stages: the text
+// becomes an XML tree (xml_tree), the walk over the tree finds what it draws
+// (tree_walk), the options choose what is selected (selection), every core
+// reads the shapes' outlines onto the page once the tree is gone
+// (shapes/shape_reading), and the art is made (art_maker).
 #pragma once
 
 #include <memory>
@@ -24,7 +27,7 @@ struct ReadOptions {
 // host cannot, and then adds nothing to the document.
 std::unique_ptr<SvgDocument> ReadSvgFile(const std::string& path, Document& document,
                                          const ReadOptions& options = {});
-std::unique_ptr<SvgDocument> ReadSvgText(std::string_view text, const std::string& name, Document& document,
-                                         const ReadOptions& options = {});
+std::unique_ptr<SvgDocument> ReadSvgText(std::string_view text, const std::string& name,
+                                         Document& document, const ReadOptions& options = {});
 
 }  // namespace minihost::svg

@@ -1,7 +1,5 @@
 #include "minihost/svg/read/xml_names.h"
 
-#include <cstring>
-
 namespace minihost::svg {
 
 namespace {
@@ -9,28 +7,33 @@ namespace {
 // The prefix an attribute declares ("" for the default namespace), or false
 // when the attribute declares nothing.
 bool Declares(const pugi::xml_attribute& attribute, std::string_view* prefix) {
-  const char* name = attribute.name();
-  if (std::strncmp(name, "xmlns", 5) != 0) return false;
-  if (name[5] == 0) {
+  QualifiedName name = SplitName(attribute.name());
+  if (name.prefix.empty() && name.local == "xmlns") {
     *prefix = {};
     return true;
   }
-  if (name[5] != ':') return false;
-  *prefix = std::string_view(name + 6);
+  if (name.prefix != "xmlns") return false;
+  *prefix = name.local;
   return true;
 }
 
 }  // namespace
 
-QualifiedName SplitName(std::string_view name) {
-  size_t colon = name.find(':');
-  if (colon == std::string_view::npos) return {{}, name};
-  return {name.substr(0, colon), name.substr(colon + 1)};
+std::optional<std::string_view> Attribute(const pugi::xml_node& element, const char* name) {
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return std::nullopt;
+  return std::string_view(attribute.value());
+}
+
+// pugixml gives the offset of the name, just after the '<'.
+size_t TagOffset(const pugi::xml_node& element) {
+  return static_cast<size_t>(element.offset_debug()) - 1;
 }
 
 size_t NamespaceScope::Enter(const pugi::xml_node& element) {
   size_t mark = bindings_.size();
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
     std::string_view prefix;
     if (Declares(attribute, &prefix)) bindings_.emplace_back(prefix, attribute.value());
   }
@@ -44,10 +47,29 @@ std::string_view NamespaceScope::Resolve(std::string_view prefix) const {
   return {};
 }
 
+std::string_view NamespaceScope::AttributeNamespace(std::string_view name) const {
+  QualifiedName split = SplitName(name);
+  if (split.prefix.empty() || split.prefix == "xmlns") return {};
+  return Resolve(split.prefix);
+}
+
+std::optional<std::string_view> NamespaceScope::AttributeIn(const pugi::xml_node& element,
+                                                            std::string_view space,
+                                                            std::string_view local) const {
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    std::string_view name = attribute.name();
+    if (SplitName(name).local == local && AttributeNamespace(name) == space)
+      return std::string_view(attribute.value());
+  }
+  return std::nullopt;
+}
+
 std::string_view NamespaceOf(const pugi::xml_node& element) {
   std::string_view wanted = SplitName(element.name()).prefix;
   for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent()) {
-    for (pugi::xml_attribute attribute = at.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    for (pugi::xml_attribute attribute = at.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
       std::string_view prefix;
       if (Declares(attribute, &prefix) && prefix == wanted) return attribute.value();
     }

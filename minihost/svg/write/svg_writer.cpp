@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "minihost/concurrency/parallel_for.h"
-#include "minihost/svg/read/element_kinds.h"
+#include "minihost/svg/namespaces.h"
 #include "minihost/svg/path/path_data_writer.h"
 #include "minihost/svg/xml_text.h"
 
@@ -22,15 +22,15 @@ bool Listed(const std::vector<std::string>& names, std::string_view name) {
 template <typename Out>
 void EmitText(const SvgDocument& svg, size_t from, size_t to, Out out) {
   std::string_view text = svg.text();
-  const std::vector<SvgDocument::EntityUse>& uses = svg.entityUses();
-  auto at = std::lower_bound(uses.begin(), uses.end(), from, [](const SvgDocument::EntityUse& use, size_t offset) {
-    return use.expansion.begin < offset;
-  });
-  for (; at != uses.end() && at->expansion.end <= to; ++at) {
-    if (at->Written(svg.shapes())) continue;
-    out(text.substr(from, at->expansion.begin - from));
-    out(at->expansion.reference);
-    from = at->expansion.end;
+  const std::vector<EntityUse>& uses = svg.entityUses();
+  auto at =
+      std::lower_bound(uses.begin(), uses.end(), from,
+                       [](const EntityUse& use, size_t offset) { return use.begin < offset; });
+  for (; at != uses.end() && at->end <= to; ++at) {
+    if (at->shapes.AnyWritten(svg.shapes())) continue;
+    out(text.substr(from, at->begin - from));
+    out(at->reference);
+    from = at->end;
   }
   out(text.substr(from, to - from));
 }
@@ -43,10 +43,10 @@ ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
 // A group with a path effect that holds a written shape gives the effect up
 // as its start tag goes by.
 void ChangeWriter::CopyUpTo(size_t offset) {
-  const std::vector<SvgDocument::EffectGroup>& groups = svg_.effectGroups();
+  const std::vector<EffectGroup>& groups = svg_.effectGroups();
   for (; nextGroup_ < groups.size() && groups[nextGroup_].tagOffset < offset; ++nextGroup_) {
-    const SvgDocument::EffectGroup& group = groups[nextGroup_];
-    if (!group.Written(svg_.shapes())) continue;
+    const EffectGroup& group = groups[nextGroup_];
+    if (!group.shapes.AnyWritten(svg_.shapes())) continue;
     StartTagText tag = ScanStartTag(text_, group.tagOffset);
     for (const AttributeText& attribute : tag.attributes) {
       if (!Listed(group.attributes, attribute.Name(text_))) continue;
@@ -61,25 +61,29 @@ void ChangeWriter::CopyUpTo(size_t offset) {
 // Where writing must stop for now: the start tag of a group with a path
 // effect goes out only once every shape in it is final.
 size_t ChangeWriter::FinalEnd(size_t end) const {
-  const std::vector<SvgDocument::EffectGroup>& groups = svg_.effectGroups();
-  for (size_t g = nextGroup_; g < groups.size() && groups[g].firstShape < end; ++g) {
-    if (groups[g].endShape > end) return groups[g].firstShape;
+  const std::vector<EffectGroup>& groups = svg_.effectGroups();
+  for (size_t g = nextGroup_; g < groups.size() && groups[g].shapes.first < end; ++g) {
+    if (groups[g].shapes.end > end) return groups[g].shapes.first;
   }
   return end;
 }
 
-std::string ChangeWriter::Format(const SvgShape& shape) const {
-  return PathDataText(shape, [&]() { return svg_.name() + ": " + svg_.LabelOf(shape); });
+void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) {
+  try {
+    Write(end, allCores, stop);
+  } catch (const DrawingError& error) {
+    throw svg_.Named(error);
+  }
 }
 
-void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) {
+void ChangeWriter::Write(size_t end, bool allCores, const std::atomic<bool>* stop) {
   const std::vector<SvgShape>& shapes = svg_.shapes();
   end = FinalEnd(std::min(end, shapes.size()));
   while (next_ < end) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
     if (!allCores) {
       const SvgShape& shape = shapes[next_];
-      if (shape.written()) Edit(shape, Format(shape));
+      if (shape.written()) Edit(shape, PathDataText(shape));
       ++next_;
       continue;
     }
@@ -91,13 +95,19 @@ void ChangeWriter::WriteUpTo(size_t end, bool allCores, const std::atomic<bool>*
       if (shapes[after].written()) batch.push_back(&shapes[after]);
     }
     std::vector<std::string> written(batch.size());
-    concurrency::ParallelFor(batch.size(), [&](size_t i) { written[i] = Format(*batch[i]); });
+    concurrency::ParallelFor(batch.size(), [&](size_t i) { written[i] = PathDataText(*batch[i]); });
     for (size_t i = 0; i < batch.size(); ++i) Edit(*batch[i], written[i]);
     next_ = after;
   }
 }
 
-void ChangeWriter::Finish() { CopyUpTo(text_.size()); }
+void ChangeWriter::Finish() {
+  try {
+    CopyUpTo(text_.size());
+  } catch (const DrawingError& error) {
+    throw svg_.Named(error);
+  }
+}
 
 // Shapes are in document order and none holds another, so the edits come in order.
 void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
@@ -118,18 +128,21 @@ void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
     }
     return;
   }
-  // A basic shape becomes a path with the same attributes but those of its own geometry.
-  const ElementKind& kind = KindOf(shape.kind);
-  std::string_view name = text.substr(tag.begin + 1, tag.nameEnd - tag.begin - 1);
-  size_t colon = name.find(':');
+  // A basic shape becomes a path, under the same prefix, with the same
+  // attributes but those of its own geometry.
+  std::string_view name = tag.Name(text);
+  std::string_view prefix = SplitName(name).prefix;
   std::string pathName =
-      std::string(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1)) + "path";
+      (prefix.empty() ? "" : std::string(prefix) + ":") + std::string(ElementName(ShapeKind::Path));
   std::string start = "<" + pathName;
   for (const AttributeText& attribute : tag.attributes) {
     // Its geometry, and any path data it carried, give way to the new path data.
     std::string_view attributeName = attribute.Name(text);
-    if (kind.IsGeometry(attributeName) || attributeName == "d" || Listed(shape.regenerating, attributeName)) continue;
-    EmitText(svg_, attribute.begin, attribute.end, [&start](std::string_view piece) { start.append(piece); });
+    if (IsGeometryAttribute(shape.kind, attributeName) || attributeName == "d" ||
+        Listed(shape.regenerating, attributeName))
+      continue;
+    EmitText(svg_, attribute.begin, attribute.end,
+             [&start](std::string_view piece) { start.append(piece); });
   }
   start += " d=\"" + data + "\"";
   start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));

@@ -24,7 +24,8 @@ class ChangeWriter final : public concurrency::OrderedWriter {
 
   size_t size() const override { return svg_.shapes().size(); }
   size_t next() const override { return next_; }
-  // Throws Error when a shape's coordinates cannot be written so that they read back exactly.
+  // Throws Error, naming the file and the shape, when a shape's coordinates
+  // cannot be written so that they read back exactly.
   void WriteUpTo(size_t end, bool allCores, const std::atomic<bool>* stop) override;
   // The text after the last shape.
   void Finish() override;
@@ -32,7 +33,7 @@ class ChangeWriter final : public concurrency::OrderedWriter {
  private:
   void CopyUpTo(size_t offset);
   size_t FinalEnd(size_t end) const;
-  std::string Format(const SvgShape& shape) const;
+  void Write(size_t end, bool allCores, const std::atomic<bool>* stop);
   void Edit(const SvgShape& shape, const std::string& data);
 
   const SvgDocument& svg_;

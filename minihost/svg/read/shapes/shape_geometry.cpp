@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "minihost/svg/read/style/element_properties.h"
+#include "minihost/svg/read/xml_names.h"
 #include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {
@@ -13,13 +13,16 @@ namespace {
 // The handle length of a quarter ellipse drawn as one cubic piece.
 constexpr double kKappa = 0.5522847498307936;
 
-double Length(const pugi::xml_node& element, const char* name, double percentOf, double fallback = 0) {
+double Length(const pugi::xml_node& element, const char* name, double percentOf,
+              double fallback = 0) {
   std::optional<std::string_view> text = Attribute(element, name);
   if (!text) return fallback;
   return ParseLength(*text, percentOf).value_or(fallback);
 }
 
-double Diagonal(const Viewport& v) { return std::sqrt((v.width * v.width + v.height * v.height) / 2); }
+double Diagonal(const Viewport& v) {
+  return std::sqrt((v.width * v.width + v.height * v.height) / 2);
+}
 
 // An ellipse of radii (rx, ry) about (cx, cy) as four cubic pieces, starting at its right.
 PathGeometry EllipseOutline(double cx, double cy, double rx, double ry) {
@@ -43,11 +46,10 @@ PathGeometry PolyGeometry(const pugi::xml_node& poly, bool closed) {
   if (numbers.size() < 2) return {};
   Subpath subpath;
   subpath.closed = closed;
-  for (size_t i = 0; i + 1 < numbers.size(); i += 2) subpath.nodes.push_back(Corner({numbers[i], numbers[i + 1]}));
+  for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+    subpath.nodes.push_back(Corner({numbers[i], numbers[i + 1]}));
   return {subpath};
 }
-
-}  // namespace
 
 PathGeometry RectGeometry(const pugi::xml_node& rect, const Viewport& viewport) {
   double x = Length(rect, "x", viewport.width);
@@ -67,7 +69,8 @@ PathGeometry RectGeometry(const pugi::xml_node& rect, const Viewport& viewport) 
   Subpath subpath;
   subpath.closed = true;
   if (rx <= 0 || ry <= 0) {
-    subpath.nodes = {Corner({x, y}), Corner({x + width, y}), Corner({x + width, y + height}), Corner({x, y + height})};
+    subpath.nodes = {Corner({x, y}), Corner({x + width, y}), Corner({x + width, y + height}),
+                     Corner({x, y + height})};
     return {subpath};
   }
   double kx = rx * kKappa;
@@ -90,7 +93,8 @@ PathGeometry RectGeometry(const pugi::xml_node& rect, const Viewport& viewport) 
 PathGeometry CircleGeometry(const pugi::xml_node& circle, const Viewport& viewport) {
   double r = Length(circle, "r", Diagonal(viewport));
   if (!(r > 0)) return {};
-  return EllipseOutline(Length(circle, "cx", viewport.width), Length(circle, "cy", viewport.height), r, r);
+  return EllipseOutline(Length(circle, "cx", viewport.width), Length(circle, "cy", viewport.height),
+                        r, r);
 }
 
 PathGeometry EllipseGeometry(const pugi::xml_node& ellipse, const Viewport& viewport) {
@@ -101,18 +105,39 @@ PathGeometry EllipseGeometry(const pugi::xml_node& ellipse, const Viewport& view
   if (!rx) rx = ry;
   if (!ry) ry = rx;
   if (!rx || !ry || !(*rx > 0) || !(*ry > 0)) return {};
-  return EllipseOutline(Length(ellipse, "cx", viewport.width), Length(ellipse, "cy", viewport.height), *rx, *ry);
+  return EllipseOutline(Length(ellipse, "cx", viewport.width),
+                        Length(ellipse, "cy", viewport.height), *rx, *ry);
 }
 
 PathGeometry LineGeometry(const pugi::xml_node& line, const Viewport& viewport) {
   Subpath subpath;
-  subpath.nodes = {Corner({Length(line, "x1", viewport.width), Length(line, "y1", viewport.height)}),
-                   Corner({Length(line, "x2", viewport.width), Length(line, "y2", viewport.height)})};
+  subpath.nodes = {
+      Corner({Length(line, "x1", viewport.width), Length(line, "y1", viewport.height)}),
+      Corner({Length(line, "x2", viewport.width), Length(line, "y2", viewport.height)})};
   return {subpath};
 }
 
-PathGeometry PolylineGeometry(const pugi::xml_node& polyline, const Viewport&) { return PolyGeometry(polyline, false); }
+}  // namespace
 
-PathGeometry PolygonGeometry(const pugi::xml_node& polygon, const Viewport&) { return PolyGeometry(polygon, true); }
+PathGeometry BasicShapeOutline(ShapeKind kind, const pugi::xml_node& shape,
+                               const Viewport& viewport) {
+  switch (kind) {
+    case ShapeKind::Path:
+      return {};
+    case ShapeKind::Rect:
+      return RectGeometry(shape, viewport);
+    case ShapeKind::Circle:
+      return CircleGeometry(shape, viewport);
+    case ShapeKind::Ellipse:
+      return EllipseGeometry(shape, viewport);
+    case ShapeKind::Line:
+      return LineGeometry(shape, viewport);
+    case ShapeKind::Polyline:
+      return PolyGeometry(shape, false);
+    case ShapeKind::Polygon:
+      return PolyGeometry(shape, true);
+  }
+  return {};
+}
 
 }  // namespace minihost::svg

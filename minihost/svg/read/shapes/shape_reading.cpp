@@ -3,15 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "minihost/core/error.h"
-#include "minihost/svg/read/style/element_properties.h"
+#include "minihost/core/fixed/fixed_conversion.h"
+#include "minihost/core/fixed/fixed_text.h"
+#include "minihost/svg/read/shapes/shape_geometry.h"
+#include "minihost/svg/read/xml_names.h"
 
 namespace minihost::svg {
 
 namespace {
 
-std::vector<PathSegment> OnThePage(const ShapeToRead& read, const Subpath& subpath,
-                                   const std::function<std::string()>& where) {
+std::vector<PathSegment> OnThePage(const ShapeToRead& read, const Subpath& subpath) {
   std::vector<PathSegment> segments;
   segments.reserve(subpath.nodes.size());
   for (const CubicNode& node : subpath.nodes) {
@@ -20,12 +21,14 @@ std::vector<PathSegment> OnThePage(const ShapeToRead& read, const Subpath& subpa
     FixedPoint* targets[3] = {&segment.anchor, &segment.inTangent, &segment.outTangent};
     for (int i = 0; i < 3; ++i) {
       Geom::Point page = *points[i] * read.shape.toPage;
-      if (!PageToFixed(page[0], &targets[i]->h) || !PageToFixed(page[1], &targets[i]->v)) {
+      if (!DoubleToFixed(page[0], &targets[i]->h) || !DoubleToFixed(page[1], &targets[i]->v)) {
         double outside = std::fabs(page[0]) > std::fabs(page[1]) ? page[0] : page[1];
         char value[32];
         // Enough digits to tell a value just past the range from its edge.
         std::snprintf(value, sizeof(value), "%.11g", outside);
-        throw Error(where() + ": coordinate " + value + " is outside the page range \xC2\xB1" "32767.99998");
+        throw DrawingError::AtElement(
+            read.shape.tagOffset,
+            std::string("coordinate ") + value + " is outside the page range " + FixedRangeText());
       }
     }
     segments.push_back(segment);
@@ -37,11 +40,10 @@ std::vector<PathSegment> OnThePage(const ShapeToRead& read, const Subpath& subpa
 
 void TakeFromTree(ShapeToRead& read, std::string_view text, const char* treeText) {
   const pugi::xml_node& element = read.element;
-  read.shape.tagOffset = static_cast<size_t>(element.offset_debug()) - 1;
+  read.shape.tagOffset = TagOffset(element);
   read.shape.id = element.attribute("id").value();
-  read.locked = IsLocked(element);
-  if (read.kind->outline != nullptr) {
-    read.outline = read.kind->outline(element, read.viewport);
+  if (read.shape.kind != ShapeKind::Path) {
+    read.outline = BasicShapeOutline(read.shape.kind, element, read.viewport);
     return;
   }
   pugi::xml_attribute data = element.attribute("d");
@@ -55,7 +57,8 @@ void TakeFromTree(ShapeToRead& read, std::string_view text, const char* treeText
     auto begin = static_cast<size_t>(value - treeText);
     char quote = begin > 0 ? text[begin - 1] : '\0';
     size_t end = quote == '"' || quote == '\'' ? text.find(quote, begin) : std::string_view::npos;
-    if (end != std::string_view::npos && text.substr(begin, end - begin).find('&') == std::string_view::npos) {
+    if (end != std::string_view::npos &&
+        text.substr(begin, end - begin).find('&') == std::string_view::npos) {
       read.pathDataBegin = begin;
       read.pathDataLength = end - begin;
       return;
@@ -65,12 +68,14 @@ void TakeFromTree(ShapeToRead& read, std::string_view text, const char* treeText
   read.decodedPathData = value;
 }
 
-void ReadOutline(ShapeToRead& read, std::string_view text, const std::function<std::string()>& where) {
+void ReadOutline(ShapeToRead& read, std::string_view text) {
   PathGeometry outline = std::move(read.outline);
+  size_t tag = read.shape.tagOffset;
   if (read.hasPathData) {
-    std::string_view data = read.pathDataDecoded ? std::string_view(read.decodedPathData)
-                                                 : text.substr(read.pathDataBegin, read.pathDataLength);
-    outline = ParsePathData(data, where);
+    std::string_view data = read.pathDataDecoded
+                                ? std::string_view(read.decodedPathData)
+                                : text.substr(read.pathDataBegin, read.pathDataLength);
+    outline = ParsePathData(data, tag);
   }
   if (outline.empty()) return;
   double determinant = read.shape.toPage.det();
@@ -79,13 +84,18 @@ void ReadOutline(ShapeToRead& read, std::string_view text, const std::function<s
     read.collapsed = true;
     return;
   }
-  if (!std::isfinite(determinant)) throw Error(where() + ": its transform cannot be inverted, so it could not be written back");
+  if (!std::isfinite(determinant)) {
+    throw DrawingError::AtElement(
+        tag, "its transform cannot be inverted, so it could not be written back");
+  }
   for (const Subpath& subpath : outline) {
     if (subpath.nodes.size() > kMaxPathSegments) {
-      throw Error(where() + " has a path of " + std::to_string(subpath.nodes.size()) +
-                  " segments, more than the host's limit of 32767 (NESS)");
+      throw DrawingError::AtElement(tag, "one of its paths has " +
+                                             std::to_string(subpath.nodes.size()) +
+                                             " segments, more than the host's limit of " +
+                                             std::to_string(kMaxPathSegments) + " (NESS)");
     }
-    read.subpaths.push_back(OnThePage(read, subpath, where));
+    read.subpaths.push_back(OnThePage(read, subpath));
     read.closed.push_back(subpath.closed);
   }
 }

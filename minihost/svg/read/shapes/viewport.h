@@ -9,9 +9,13 @@
 #include <optional>
 #include <string_view>
 
-#include "minihost/svg/path/path_geometry.h"
-
 namespace minihost::svg {
+
+// The size that lengths in percent refer to.
+struct Viewport {
+  double width = 0;
+  double height = 0;
+};
 
 // The element's attributes as written; nullopt for those it does not have.
 struct ViewportAttributes {
@@ -19,8 +23,8 @@ struct ViewportAttributes {
 };
 
 struct EstablishedViewport {
-  Geom::Affine toParent;  // its user space to its parent's
-  Viewport size;          // what percentages inside it refer to
+  Geom::Affine toParent;      // its user space to its parent's
+  Viewport size;              // what percentages inside it refer to
   bool drawsNothing = false;  // a width, height or view box of zero
 };
 

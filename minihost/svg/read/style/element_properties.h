@@ -1,30 +1,43 @@
-// What one element of the XML tree says about itself: its attributes, and
-// whether it is shown or locked. Only the SVG reader sees the tree.
+// The cascade: what an element's properties are, decided once per element
+// from the style sheets, its style attribute and its presentation
+// attributes, and what they say about how it is shown.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "minihost/svg/read/style/style_sheet.h"
 
 namespace minihost::svg {
 
-// The element's own attribute, or nullopt when it has none.
-std::optional<std::string_view> Attribute(const pugi::xml_node& element, const char* name);
+// The properties the reader reads, by index into kPropertyNames.
+enum class Property { Display, Visibility };
+constexpr std::string_view kPropertyNames[] = {"display", "visibility"};
+constexpr size_t kPropertyCount = std::size(kPropertyNames);
 
-// How the element itself says it is shown, as the cascade decides `display`
-// and `visibility` from the style sheets, its style attribute and its
-// presentation attributes.
+// An element's own values of the properties, each the one that wins: its
+// style attribute's !important, the sheets' !important (the order among
+// their rules is the sheet's), its style attribute, the sheets, then its
+// presentation attribute. Unset: the element says nothing of it.
+class CascadedStyle {
+ public:
+  CascadedStyle(const pugi::xml_node& element, const StyleSheet& sheet);
+  const std::optional<std::string>& operator[](Property property) const {
+    return values_[static_cast<size_t>(property)];
+  }
+
+ private:
+  std::array<std::optional<std::string>, kPropertyCount> values_;
+};
+
+// How the element itself says it is shown.
 struct ShownAs {
   bool displayNone = false;     // neither it nor anything in it is drawn
   std::optional<bool> visible;  // unset: as its parent, for visibility inherits
 };
-ShownAs HowShown(const pugi::xml_node& element, const StyleSheet& sheet);
-
-// Locked by the drawing program that wrote it.
-bool IsLocked(const pugi::xml_node& element);
+ShownAs HowShown(const CascadedStyle& style);
 
 }  // namespace minihost::svg

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "minihost/svg/namespaces.h"
 #include "minihost/svg/svg_values.h"
 
 namespace minihost::svg {
@@ -18,18 +19,8 @@ constexpr int kMatchingSteps = 4096;
 
 bool IsIdentChar(char c) {
   auto u = static_cast<unsigned char>(c);
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         u >= 0x80;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || u >= 0x80;
 }
 
 // The text without its comments; strings are kept whole.
@@ -100,14 +91,8 @@ std::string_view Ident(std::string_view text, size_t& at) {
 }
 
 uint32_t Specificity(const StyleSheet::Compound& compound) {
-  return (compound.id.empty() ? 0u : 1u << 16) + (std::min<size_t>(compound.classes.size(), 255) << 8) +
-         (compound.type.empty() ? 0u : 1u);
-}
-
-std::string_view LocalName(const char* qualified) {
-  std::string_view name(qualified);
-  size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  return (compound.id.empty() ? 0u : 1u << 16) +
+         (std::min<size_t>(compound.classes.size(), 255) << 8) + (compound.type.empty() ? 0u : 1u);
 }
 
 bool HasClass(const pugi::xml_node& element, std::string_view wanted) {
@@ -124,7 +109,7 @@ bool HasClass(const pugi::xml_node& element, std::string_view wanted) {
 
 bool CompoundMatches(const StyleSheet::Compound& compound, const pugi::xml_node& element) {
   if (element.type() != pugi::node_element) return false;
-  if (!compound.type.empty() && LocalName(element.name()) != compound.type) return false;
+  if (!compound.type.empty() && SplitName(element.name()).local != compound.type) return false;
   if (!compound.id.empty() && compound.id != element.attribute("id").value()) return false;
   for (const std::string& name : compound.classes) {
     if (!HasClass(element, name)) return false;
@@ -133,11 +118,14 @@ bool CompoundMatches(const StyleSheet::Compound& compound, const pugi::xml_node&
 }
 
 // Whether compounds 0 to `last` match with `element` as the one that `last` stands for.
-bool MatchesUpTo(const StyleSheet::Selector& selector, size_t last, const pugi::xml_node& element, int& steps) {
+bool MatchesUpTo(const StyleSheet::Selector& selector, size_t last, const pugi::xml_node& element,
+                 int& steps) {
   if (--steps < 0 || !CompoundMatches(selector.compounds[last], element)) return false;
   if (last == 0) return true;
-  if (selector.combinators[last - 1] == '>') return MatchesUpTo(selector, last - 1, element.parent(), steps);
-  for (pugi::xml_node ancestor = element.parent(); ancestor && steps > 0; ancestor = ancestor.parent()) {
+  if (selector.combinators[last - 1] == '>')
+    return MatchesUpTo(selector, last - 1, element.parent(), steps);
+  for (pugi::xml_node ancestor = element.parent(); ancestor && steps > 0;
+       ancestor = ancestor.parent()) {
     if (MatchesUpTo(selector, last - 1, ancestor, steps)) return true;
   }
   return false;
@@ -165,7 +153,8 @@ std::vector<CssDeclarationText> ParseDeclarations(std::string_view block) {
     parsed.property = Trim(declaration.substr(0, colon));
     parsed.value = Trim(declaration.substr(colon + 1));
     size_t bang = parsed.value.rfind('!');
-    if (bang != std::string_view::npos && EqualsIgnoringCase(Trim(parsed.value.substr(bang + 1)), "important")) {
+    if (bang != std::string_view::npos &&
+        EqualsIgnoringCase(Trim(parsed.value.substr(bang + 1)), "important")) {
       parsed.important = true;
       parsed.value = Trim(parsed.value.substr(0, bang));
     }
@@ -207,7 +196,8 @@ std::optional<StyleSheet::Selector> ParseSelector(std::string_view text) {
     while (at < text.size() && !IsSpace(text[at]) && text[at] != '>') {
       char part = text[at++];
       std::string_view name = Ident(text, at);
-      if (name.empty()) return std::nullopt;  // attributes, pseudo-classes, namespaces, escapes, siblings
+      if (name.empty())
+        return std::nullopt;  // attributes, pseudo-classes, namespaces, escapes, siblings
       if (part == '.') {
         compound.classes.emplace_back(name);
       } else if (part == '#' && (compound.id.empty() || compound.id == name)) {
@@ -249,7 +239,8 @@ void StyleSheet::Add(std::string_view css) {
     }
     size_t after = AfterBlock(rest, stop);
     if (after == std::string_view::npos) break;
-    if (rest[at] != '@') AddRule(rest.substr(at, stop - at), rest.substr(stop + 1, after - stop - 2));
+    if (rest[at] != '@')
+      AddRule(rest.substr(at, stop - at), rest.substr(stop + 1, after - stop - 2));
     at = after;
   }
 }
@@ -267,38 +258,44 @@ void StyleSheet::AddRule(std::string_view selectors, std::string_view block) {
   }
   for (const CssDeclarationText& declaration : ParseDeclarations(block)) {
     std::string property(declaration.property);
-    std::transform(property.begin(), property.end(), property.begin(), Lower);
-    rule.declarations.push_back({std::move(property), std::string(declaration.value), declaration.important});
+    std::transform(property.begin(), property.end(), property.begin(), AsciiLower);
+    rule.declarations.push_back(
+        {std::move(property), std::string(declaration.value), declaration.important});
   }
   if (rule.selectors.empty() || rule.declarations.empty()) return;
   rule.order = rules_.size();
   rules_.push_back(std::move(rule));
 }
 
-std::optional<CascadedDeclaration> StyleSheet::Find(const pugi::xml_node& element, std::string_view property) const {
-  std::optional<CascadedDeclaration> found;
+std::vector<std::optional<CascadedDeclaration>> StyleSheet::Find(
+    const pugi::xml_node& element, std::span<const std::string_view> properties) const {
+  std::vector<std::optional<CascadedDeclaration>> found(properties.size());
   for (const Rule& rule : rules_) {
-    std::optional<uint32_t> specificity;
+    // The most specific of its selectors that match, once the rule is known to matter.
+    std::optional<std::optional<uint32_t>> specificity;
     for (size_t d = 0; d < rule.declarations.size(); ++d) {
       const Declaration& declaration = rule.declarations[d];
-      if (declaration.property != property) continue;
-      if (!specificity) {
-        // The most specific of its selectors that match.
-        specificity = 0;
-        bool any = false;
-        for (const Selector& selector : rule.selectors) {
-          if (Matches(selector, element)) {
-            specificity = std::max(*specificity, selector.specificity);
-            any = true;
-          }
-        }
-        if (!any) break;
-      }
-      CascadeWeight weight{declaration.important, *specificity, (rule.order << 16) + d};
-      if (!found || found->weight < weight) found = CascadedDeclaration{declaration.value, weight};
+      auto wanted = std::find(properties.begin(), properties.end(), declaration.property);
+      if (wanted == properties.end()) continue;
+      if (!specificity) specificity = MatchingSpecificity(rule, element);
+      if (!*specificity) break;
+      std::optional<CascadedDeclaration>& best =
+          found[static_cast<size_t>(wanted - properties.begin())];
+      CascadeWeight weight{declaration.important, **specificity, (rule.order << 16) + d};
+      if (!best || best->weight < weight) best = CascadedDeclaration{declaration.value, weight};
     }
   }
   return found;
+}
+
+std::optional<uint32_t> StyleSheet::MatchingSpecificity(const Rule& rule,
+                                                        const pugi::xml_node& element) {
+  std::optional<uint32_t> specificity;
+  for (const Selector& selector : rule.selectors) {
+    if (Matches(selector, element))
+      specificity = std::max(specificity.value_or(0), selector.specificity);
+  }
+  return specificity;
 }
 
 }  // namespace minihost::svg

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <pugixml.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace minihost::svg {
 
@@ -36,8 +36,10 @@ class StyleSheet {
   void Add(std::string_view css);
   bool empty() const { return rules_.empty(); }
 
-  // The declaration of `property` that wins among the rules matching `element`.
-  std::optional<CascadedDeclaration> Find(const pugi::xml_node& element, std::string_view property) const;
+  // For each of `properties` (in lower case), the declaration that wins among
+  // the rules matching `element`; each rule is matched once.
+  std::vector<std::optional<CascadedDeclaration>> Find(
+      const pugi::xml_node& element, std::span<const std::string_view> properties) const;
 
   // One selector of a rule: compounds from the left, each joined to the next
   // by a descendant (' ') or child ('>') combinator.
@@ -64,6 +66,8 @@ class StyleSheet {
     size_t order = 0;
   };
   void AddRule(std::string_view selectors, std::string_view block);
+  static std::optional<uint32_t> MatchingSpecificity(const Rule& rule,
+                                                     const pugi::xml_node& element);
 
   std::vector<Rule> rules_;
 };
