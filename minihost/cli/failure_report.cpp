@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "minihost/cli/commands.h"
+#include "minihost/core/document/art_bounds.h"
+#include "minihost/core/fixed/fixed_arithmetic.h"
 #include "minihost/core/fixed/fixed_conversion.h"
 #include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/resources/pipl.h"
@@ -26,6 +28,22 @@ std::string ErrorDialogText(const Host& host, size_t since) {
   return {};
 }
 
+std::string FlatSelection(const Document& document) {
+  const MatchSpec specs[2] = {
+      {kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute},
+      {kSpecialPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute}};
+  std::vector<Art*> selected = document.Match(specs, 2);
+  if (selected.empty()) return {};
+  FixedRect all = ArtBounds(*selected[0]);
+  for (const Art* art : selected) UnionFixedRect(all, ArtBounds(*art), &all);
+  bool noWidth = all.left == all.right, noHeight = all.top == all.bottom;
+  if (noWidth && noHeight) return "the selection is a single point, with nothing to turn it by";
+  if (noHeight)
+    return "the selection has no height to turn it by, as a horizontal line alone has none";
+  if (noWidth) return "the selection has no width to turn it by, as a vertical line alone has none";
+  return {};
+}
+
 int ReportFailure(Host& host, size_t since, HostError code, const std::string& what) {
   if (code == kUserCancelledError) {
     std::cerr << "minihost: cancelled; nothing was written\n";
@@ -37,6 +55,10 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
     shown =
         "the plug-in failed with code " +
         ((upper == 0 || upper == 0xFFFF) ? std::to_string(code) : "'" + FourCharText(code) + "'");
+  }
+  if (code == kNoSelectionError) {
+    std::string flat = FlatSelection(host.document());
+    if (!flat.empty()) shown += ": " + flat;
   }
   std::cerr << "minihost: " << what << ": " << shown << "\n";
   return kExitFailure;

@@ -12,6 +12,10 @@ namespace minihost::cli {
 // ("The selection is not valid for this filter. (code !sel)"), or empty.
 std::string ErrorDialogText(const Host& host, size_t since);
 
+// What makes the selected art of `document` one that the filter has nothing
+// to turn by (no width or no height), in plain words; empty when nothing does.
+std::string FlatSelection(const Document& document);
+
 // Prints what a failed message means and returns the exit status for it.
 int ReportFailure(Host& host, size_t since, HostError code, const std::string& what);
 

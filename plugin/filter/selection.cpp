@@ -57,3 +57,7 @@ HostError ComputeSelectionBounds(MdHandle list, int32_t count, RotationParams* p
   params->boundsBottom = accumulator.bottom;
   return 0;
 }
+
+bool SelectionIsFlat(const RotationParams& params) {
+  return params.boundsLeft == params.boundsRight || params.boundsTop == params.boundsBottom;
+}

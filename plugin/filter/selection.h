@@ -10,3 +10,8 @@ HostError GatherSelection(MdHandle* list, int32_t* count, int32_t* segmentTotal)
 // Writes the union bounds of every listed art and their centre into `params`.
 // Disposes of nothing.
 HostError ComputeSelectionBounds(MdHandle list, int32_t count, RotationParams* params);
+
+// Whether the bounds in `params` have no width or no height: then there is
+// nothing to turn by (the frame would divide by a zero extent, or flatten the
+// selection to a point).
+bool SelectionIsFlat(const RotationParams& params);

@@ -99,6 +99,8 @@ HostError TransformSelection(FilterMessage* message) {
   HostError result = GatherSelection(&list, &count, &segmentTotal);
   if (result != 0) return result;
   result = ComputeSelectionBounds(list, count, params);
+  // Refused before any point moves, as an empty selection is.
+  if (result == 0 && SelectionIsFlat(*params)) result = kNoSelectionError;
   int32_t segmentsDone = 0;
   for (int32_t i = 0; i < count && result == 0; ++i) {
     ArtHandle art = static_cast<const ArtHandle*>(*list)[i];

@@ -1,5 +1,6 @@
 // The Go run: selection, bounds, the transformation of every point, progress and cancel.
 #include <array>
+#include <cstring>
 #include <map>
 
 #include "tests/conformance/document_fixture.h"
@@ -48,31 +49,40 @@ TEST_F(GoRunTest, DirectionPointsMoveAsPointsNotAsOffsets) {
   EXPECT_EQ(path.segments()[1].outTangent.h, anchors.segments()[3].anchor.h);
 }
 
-TEST_F(GoRunTest, DegenerateSelectionsRunWithoutFault) {
+// A selection with no width or no height has nothing to turn by: it is
+// refused as an empty one is, before any point moves or progress is shown.
+TEST_F(GoRunTest, FlatSelectionsAreRefusedUntouched) {
   struct Case {
     const char* name;
-    std::vector<FixedPoint> anchors;
+    std::vector<std::vector<FixedPoint>> paths;
+    HostError result;
   };
   const Case cases[] = {
-      {"zero height", {P(10, 50), P(90, 50)}},
-      {"zero width, positive height", {P(40, 10), P(40, 90)}},
-      {"single point", {P(5, 5)}},
-      {"at the edges of the range", {P(-32768, -32768), P(32767.99998, 32767.99998)}},
+      {"zero height", {{P(10, 50), P(90, 50)}}, kNoSelectionError},
+      {"zero width", {{P(40, 10), P(40, 90)}}, kNoSelectionError},
+      {"single point", {{P(5, 5)}}, kNoSelectionError},
+      {"two lines on one horizontal", {{P(0, 5), P(10, 5)}, {P(20, 5), P(30, 5)}}, kNoSelectionError},
+      {"two horizontal lines one above the other", {{P(0, 5), P(10, 5)}, {P(0, 6), P(10, 6)}}, 0},
+      {"at the edges of the range", {{P(-32768, -32768), P(32767.99998, 32767.99998)}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    document().Clear();
-    Art& path = SelectedPolyline(c.anchors, false);
+    TearDown();
+    SetUp();
+    std::vector<Art*> paths;
+    for (const std::vector<FixedPoint>& anchors : c.paths) paths.push_back(&SelectedPolyline(anchors, false));
+    std::vector<std::vector<PathSegment>> before;
+    for (Art* path : paths) before.push_back(path->segments());
     SetParameters(30, 40, 50, 100);
-    EXPECT_EQ(Go(), 0);
-    if (std::string(c.name) == "zero height") {
-      // halfHeight and F are 0: every point lands on (left + halfWidth, top).
-      for (const PathSegment& segment : path.segments()) {
-        EXPECT_EQ(segment.anchor.h, Points(50));
-        EXPECT_EQ(segment.anchor.v, Points(50));
-        EXPECT_EQ(segment.outTangent.v, Points(50));
-      }
+    EXPECT_EQ(Go(), c.result);
+    if (c.result == 0) continue;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::vector<PathSegment>& after = paths[i]->segments();
+      ASSERT_EQ(after.size(), before[i].size());
+      EXPECT_EQ(std::memcmp(after.data(), before[i].data(), after.size() * sizeof(PathSegment)), 0) << "path " << i;
     }
+    EXPECT_EQ(host().calls().count(Op::PathSetSegments), 0u);
+    EXPECT_TRUE(host().user().reports().empty());
   }
 }
 
@@ -155,8 +165,9 @@ TEST_F(GoRunTest, CentreOfAnOddSumFollowsTheHostDivideAndLargeSumsWrap) {
       // left + right = 3 units: div(3, 2.0) rounds the half away from zero.
       {{{0, 0}, {3, 8}}, 2, 4},
       {{{-3, -8}, {0, 0}}, -2, -4},
-      // 30000 + 30000 points wraps to a negative sum; the centre follows the wrapped word.
-      {{P(30000, 30000), P(30000, 30000)}, static_cast<int32_t>(0xEA600000u) / 2, static_cast<int32_t>(0xEA600000u) / 2},
+      // 30000 + 30000.5 points wraps to a negative sum; the centre follows the wrapped word.
+      {{P(30000, 30000), P(30000.5, 30000.5)}, static_cast<int32_t>(0xEA608000u) / 2,
+       static_cast<int32_t>(0xEA608000u) / 2},
   };
   for (const Case& c : cases) {
     TearDown();

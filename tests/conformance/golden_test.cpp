@@ -14,6 +14,7 @@ struct GoldenRun {
   const char* run;
   std::array<uint32_t, 3> angles;
   uint32_t perspective;
+  uint32_t result;
   std::array<uint32_t, 6> cache;
   std::vector<bool> closed;
   std::vector<std::vector<Segment>> input;
@@ -53,7 +54,7 @@ TEST_F(GoldenTest, TransformedSegmentsEqualTheDerivedWords) {
     record[2] = static_cast<int32_t>(golden.angles[1]);
     record[3] = static_cast<int32_t>(golden.angles[2]);
     record[4] = static_cast<int32_t>(golden.perspective);
-    ASSERT_EQ(Go(), 0);
+    ASSERT_EQ(static_cast<uint32_t>(Go()), golden.result);
 
     const int cacheWords[] = {6, 7, 9, 10, 11, 12};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(static_cast<uint32_t>(record[cacheWords[i]]), golden.cache[i]) << "word " << cacheWords[i];

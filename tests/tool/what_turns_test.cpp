@@ -134,8 +134,15 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
        {},
        {20, 90, 20, 10},
        1,
-       "zero-width.svg: the turned drawing leaves the host's coordinate range \xC2\xB1" "32767.99998: turning it "
-       "divided by zero, for the selection has no width; nothing was written"},
+       "zero-width.svg: The selection is not valid for this filter. (code !sel): the selection has no width to turn "
+       "it by"},
+      {"zero-height.svg",
+       {"left", "right"},
+       {"left", "right"},
+       {10, 50, 90, 50},
+       1,
+       "zero-height.svg: The selection is not valid for this filter. (code !sel): the selection has no height to "
+       "turn it by"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
