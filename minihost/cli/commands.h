@@ -23,6 +23,8 @@ struct RotateOptions {
   std::string png;
   bool inPlace = false;
   bool quiet = false;
+  // The turn shown at the selection's own size and place (keep_size.h).
+  bool keepSize = false;
 };
 
 struct PreviewOptions {

@@ -29,10 +29,7 @@ std::string ErrorDialogText(const Host& host, size_t since) {
 }
 
 std::string FlatSelection(const Document& document) {
-  const MatchSpec specs[2] = {
-      {kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute},
-      {kSpecialPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute}};
-  std::vector<Art*> selected = document.Match(specs, 2);
+  std::vector<Art*> selected = document.SelectedPaths();
   if (selected.empty()) return {};
   FixedRect all = ArtBounds(*selected[0]);
   for (const Art* art : selected) UnionFixedRect(all, ArtBounds(*art), &all);
@@ -64,20 +61,24 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
   return kExitFailure;
 }
 
-int ReportOutOfRange(const OutOfRange& cut, const std::string& what) {
+int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSize) {
   if (cut.count == 0 && !cut.divisionByZero) return 0;
-  std::string how;
-  if (cut.divisionByZero) {
-    how = ": turning it divided by zero, for the selection has no width";
+  std::string message;
+  if (cut.productCut) {
+    message = "the host's arithmetic overflowed turning it (a product went past " + FixedRangeText() + ")";
+  } else if (cut.divisionByZero) {
+    message = "turning it divided by zero";
   } else {
     // The first result the host cut, beyond the edge it was cut to.
     double magnitude = static_cast<double>(cut.first < 0 ? -cut.first : cut.first) / kFixedScale;
     char excess[32];
     std::snprintf(excess, sizeof(excess), "%.1f", magnitude - kLargestFixed);
-    how = " by " + std::string(excess);
+    message = "the turned drawing leaves the host's coordinate range " + FixedRangeText() + " by " + excess;
   }
-  std::cerr << "minihost: " << what << ": the turned drawing leaves the host's coordinate range "
-            << FixedRangeText() << how << "; nothing was written\n";
+  message += "; nothing was written";
+  // At its own size, the selection is handed to the filter at a scale where this does not happen.
+  if (!keptSize && !cut.divisionByZero) message += " (--keep-size turns it at the drawing's own size)";
+  std::cerr << "minihost: " << what << ": " << message << "\n";
   return kExitFailure;
 }
 

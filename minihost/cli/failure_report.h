@@ -20,8 +20,10 @@ std::string FlatSelection(const Document& document);
 int ReportFailure(Host& host, size_t since, HostError code, const std::string& what);
 
 // A run during which the host's arithmetic cut a result to 32 bits made a
-// drawing that is not what the filter would make: prints what left the range
-// and returns the exit status. 0 when nothing was cut.
-int ReportOutOfRange(const OutOfRange& cut, const std::string& what);
+// drawing that is not what the filter would make: prints what was cut (a
+// product on the way, or the result leaving the range), suggesting
+// --keep-size unless `keptSize`, and returns the exit status. 0 when nothing
+// was cut.
+int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSize);
 
 }  // namespace minihost::cli

@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
   rotateCommand->add_option("--png", rotate.png,
                             "Also write a picture of the drawing before and after");
   rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
+  rotateCommand->add_flag("--keep-size", rotate.keepSize,
+                          "Show the turn at the selection's own size and place: the filter itself scales the "
+                          "selection about its centre by 0.6 x its height / its width; with this, all angles 0 "
+                          "give back the drawing, and a turn about Z alone is a plain turn on the page");
   rotateCommand->add_flag("-q,--quiet", rotate.quiet, "No progress bar and no summary");
 
   PreviewOptions preview;

@@ -9,6 +9,7 @@
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
 #include "minihost/cli/failure_report.h"
+#include "minihost/cli/keep_size.h"
 #include "minihost/cli/progress_bar.h"
 #include "minihost/concurrency/concurrent_writer.h"
 #include "minihost/core/host.h"
@@ -17,6 +18,8 @@
 #include "minihost/render/document_renderer.h"
 #include "minihost/svg/read/svg_reader.h"
 #include "minihost/svg/write/svg_writer.h"
+#include "minihost/core/fixed/fixed_text.h"
+#include "plugin/filter/rotation_params.h"
 #include "plugin/resources/resource_ids.h"
 
 namespace minihost::cli {
@@ -66,6 +69,11 @@ std::string Notes(const svg::SvgDocument& drawing) {
   std::vector<std::string> leftAlone = drawing.LeftAlone();
   if (!leftAlone.empty()) notes += "; left alone, not being paths:" + Names(leftAlone);
   return notes;
+}
+
+// The filter's parameter record, which the host keeps.
+const RotationParams& RecordOf(Host& host, FilterHandle filter) {
+  return *static_cast<const RotationParams*>(*host.parameters(filter));
 }
 
 extern "C" void OnInterrupt(int) { UserInteraction::RequestCancelFromSignal(); }
@@ -128,24 +136,35 @@ int RunRotate(const RotateOptions& options) {
       kParametersDialogId);
   result = host.GetParameters(filter);
   std::optional<concurrency::ConcurrentWriter> writer;
+  std::optional<KeepSize> keepSize;
   if (result == 0) {
     ProgressBar progress(stderr, !options.quiet);
     host.user().SetReportListener(
         [&](int32_t current, int32_t maximum) { progress.Update(current, maximum); });
     timer.Step("dialog");
-    writer.emplace(changes, host.document());
+    // At its own size the result is known only once the run is over.
+    if (options.keepSize) {
+      keepSize = KeepSize::Prepare(host.document(), RecordOf(host, filter));
+    } else {
+      writer.emplace(changes, host.document());
+    }
     host.outOfRange() = OutOfRange{};
     result = host.Go(filter);
     timer.Step("go");
     host.user().SetReportListener(nullptr);
   }
-  int status = result == 0 ? ReportOutOfRange(host.outOfRange(), options.input)
+  int status = result == 0 ? ReportOutOfRange(host.outOfRange(), options.input, options.keepSize)
                            : ReportFailure(host, since, result, options.input);
+  if (status == 0 && keepSize && !keepSize->MapBack(host.document(), RecordOf(host, filter))) {
+    std::cerr << "minihost: " << options.input << ": at its own size the turned drawing leaves the host's "
+              << "coordinate range " << FixedRangeText() << "; nothing was written\n";
+    status = kExitFailure;
+  }
   host.Shutdown();
   if (status != 0) return status;
 
   // Every point is checked to read back exactly as it is written.
-  if (!writer->Finish()) {
+  if (!writer || !writer->Finish()) {
     output.Restart();
     svg::WriteWithChanges(*drawing, append);
   }

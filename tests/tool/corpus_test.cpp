@@ -2,8 +2,10 @@
 // clear message; never a crash, a hang or a changed input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "tests/tool/drawing_comparison.h"
 #include "tests/tool/tool_runner.h"
 
 namespace vantrel_test {
@@ -13,6 +15,10 @@ TEST(CorpusTest, EveryFileTurnsAndReadsBackOrIsRefusedClearly) {
   if (!std::filesystem::exists(VANTREL_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << VANTREL_CORPUS_DIR;
   ScratchDirectory dir;
   int files = 0, turned = 0, refused = 0;
+  // The largest distance a point moved with --keep-size at angles 0, in its
+  // shape's user units and on the page.
+  double worstKept = 0, worstOnPage = 0;
+  std::string worstFile;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(VANTREL_CORPUS_DIR)) {
     if (entry.path().extension() != ".svg") continue;
     ++files;
@@ -29,6 +35,18 @@ TEST(CorpusTest, EveryFileTurnsAndReadsBackOrIsRefusedClearly) {
       ++turned;
       ToolRun again = RunTool({"rotate", out, "-o", dir.Path("again.svg"), "-q"}, std::chrono::seconds(20));
       EXPECT_EQ(again.status, 0) << again.err;
+      // At its own size and all angles 0, the drawing comes back.
+      ToolRun kept = RunTool({"rotate", in, "-o", dir.Path("kept.svg"), "--keep-size", "-q"}, std::chrono::seconds(20));
+      ASSERT_EQ(kept.status, 0) << kept.err;
+      std::string keptText = ReadFile(dir.Path("kept.svg"));
+      double onPage = WorstPointDistance(before, keptText, Units::Page);
+      EXPECT_LE(onPage, std::max(0.001, SelectionWidth(before) / 131072));
+      worstOnPage = std::max(worstOnPage, onPage);
+      double distance = WorstPointDistance(before, keptText);
+      if (distance > worstKept) {
+        worstKept = distance;
+        worstFile = entry.path().filename().string();
+      }
     } else {
       ++refused;
       EXPECT_EQ(run.status, 1);
@@ -38,7 +56,10 @@ TEST(CorpusTest, EveryFileTurnsAndReadsBackOrIsRefusedClearly) {
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
   }
-  std::printf("corpus: %d files, %d turned, %d refused\n", files, turned, refused);
+  std::printf(
+      "corpus: %d files, %d turned, %d refused; with --keep-size at angles 0 a point moved at most %.6f user units "
+      "(%s), %.6f on the page\n",
+      files, turned, refused, worstKept, worstFile.c_str(), worstOnPage);
   EXPECT_GT(files, 0);
 }
 

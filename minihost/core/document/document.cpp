@@ -83,6 +83,12 @@ std::vector<Art*> Document::Match(const MatchSpec* specs, int32_t count) const {
   return matched;
 }
 
+std::vector<Art*> Document::SelectedPaths() const {
+  const MatchSpec specs[2] = {{kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute},
+                              {kSpecialPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute}};
+  return Match(specs, 2);
+}
+
 std::vector<Art*> Document::Paths() const {
   std::vector<Art*> paths;
   CollectPaths(root_, paths);

@@ -124,6 +124,9 @@ class Document {
   // Art whose type and (attributes & mask) == value match one of the specs, in
   // document order, leaving out hidden and locked art and everything inside them.
   std::vector<Art*> Match(const MatchSpec* specs, int32_t count) const;
+  // What a filter that asks for the selected paths gets: selected art of the
+  // path types, matched as above.
+  std::vector<Art*> SelectedPaths() const;
   // Every path, visible or not, in document order.
   std::vector<Art*> Paths() const;
 

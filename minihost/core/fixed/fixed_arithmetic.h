@@ -54,6 +54,8 @@ struct OutOfRange {
   uint64_t count = 0;
   int64_t first = 0;  // the first result that was cut, exact, in units of 1/65536
   bool divisionByZero = false;
+  // A product was cut: a step on the way overflowed, whatever the result.
+  bool productCut = false;
 
   void Note(int64_t exact) {
     if (count++ == 0) first = exact;

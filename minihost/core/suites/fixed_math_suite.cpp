@@ -30,9 +30,14 @@ Fixed HOST_API Add(Fixed a, Fixed b) {
   return sum;  // wrapped, as FixedAdd gives it
 }
 
+[[gnu::cold, gnu::noinline]] Fixed ProductSaturated(int64_t exact) {
+  if (Host* host = Host::CurrentOrNull()) host->outOfRange().productCut = true;
+  return Saturated(exact);
+}
+
 Fixed HOST_API Mul(Fixed a, Fixed b) {
   int64_t exact = ExactFixedMul(a, b);
-  return Fits(exact) ? static_cast<Fixed>(exact) : Saturated(exact);
+  return Fits(exact) ? static_cast<Fixed>(exact) : ProductSaturated(exact);
 }
 
 Fixed HOST_API Div(Fixed a, Fixed b) {

@@ -1,0 +1,90 @@
+#include "minihost/cli/keep_size.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "minihost/core/document/art_bounds.h"
+#include "minihost/core/fixed/fixed_arithmetic.h"
+#include "minihost/core/fixed/fixed_conversion.h"
+#include "plugin/filter/fixed_constants.h"
+#include "plugin/filter/rotation_params.h"
+#include "plugin/filter/wrapping_arithmetic.h"
+
+namespace minihost::cli {
+
+namespace {
+
+// What the working selection may reach: its coordinates, and the largest
+// product the run forms (a normalised coordinate times the focal length),
+// stay within a quarter of the Fixed range, so that neither overflows while
+// the run has room for the perspective to enlarge what comes near.
+constexpr double kWorkingReach = 8192;
+
+// The run's factor k from the perspective, as the run forms it.
+Fixed PerspectiveFactor(Fixed perspective) { return FixedAdd(FixedMul(perspective, kTenth), kHalf); }
+
+bool MapPoint(const Geom::Affine& map, FixedPoint& point) {
+  Geom::Point page = Geom::Point(FixedToDouble(point.h), FixedToDouble(point.v)) * map;
+  return DoubleToFixed(page[0], &point.h) && DoubleToFixed(page[1], &point.v);
+}
+
+bool MapPaths(const std::vector<Art*>& paths, const Geom::Affine& map) {
+  for (Art* path : paths) {
+    for (PathSegment& segment : path->segments()) {
+      if (!MapPoint(map, segment.anchor) || !MapPoint(map, segment.inTangent) || !MapPoint(map, segment.outTangent)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+KeepSize KeepSize::Prepare(Document& document, const RotationParams& record) {
+  KeepSize keep;
+  std::vector<Art*> paths = document.SelectedPaths();
+  if (paths.empty()) return keep;
+  FixedRect all = ArtBounds(*paths[0]);
+  for (const Art* path : paths) UnionFixedRect(all, ArtBounds(*path), &all);
+  double left = FixedToDouble(all.left), right = FixedToDouble(all.right);
+  double top = FixedToDouble(all.top), bottom = FixedToDouble(all.bottom);
+  double width = right - left, height = top - bottom;
+  if (!(width > 0) || !(height > 0)) return keep;
+  // Normalised by half the width, the farthest point lies this far from the centre.
+  double reach = std::hypot(width, height) / width;
+  double k = FixedToDouble(PerspectiveFactor(record.perspective));
+  double focalPerHeight = FixedToDouble(kFocalFactor) / 2 * k;
+  double largest = std::min(kWorkingReach / (reach * focalPerHeight * height),
+                            kWorkingReach / (std::max(width, height) / 2));
+  // A power of two: scaling by it loses nothing before the run rounds.
+  keep.scale_ = std::exp2(std::floor(std::log2(largest)));
+  keep.centre_ = Geom::Point((left + right) / 2, (top + bottom) / 2);
+  Geom::Affine toWorking = Geom::Translate(-keep.centre_) * Geom::Scale(keep.scale_);
+  MapPaths(paths, toWorking);
+  return keep;
+}
+
+bool KeepSize::MapBack(Document& document, const RotationParams& record) const {
+  // The run's frame, from the same Fixed values the run derives it from.
+  Fixed width = FixedAdd(record.boundsRight, Negate(record.boundsLeft));
+  Fixed topToBottom = FixedAdd(record.boundsBottom, Negate(record.boundsTop));
+  Fixed k = PerspectiveFactor(record.perspective);
+  Fixed focal = FixedMul(FixedMul(FixedDiv(topToBottom, kTwo), kFocalFactor), k);
+  Fixed depth = FixedMul(kMinusFour, k);
+  Fixed halfExtent = FixedDiv(width > topToBottom ? width : topToBottom, kTwo);
+  Geom::Point origin(FixedToDouble(FixedAdd(record.boundsLeft, FixedDiv(width, kTwo))),
+                     FixedToDouble(FixedAdd(record.boundsTop, FixedDiv(topToBottom, kTwo))));
+  Geom::Point centre(FixedToDouble(record.centerX), FixedToDouble(record.centerY));
+  // At depth 0 the run maps p to origin + runScale (p - centre).
+  double runScale = FixedToDouble(focal) / FixedToDouble(depth) / FixedToDouble(halfExtent);
+  Geom::Affine fromRun = Geom::Translate(-origin) * Geom::Scale(1 / runScale) * Geom::Translate(centre);
+  Geom::Affine fromWorking = Geom::Scale(1 / scale_) * Geom::Translate(centre_);
+  std::vector<Art*> written;
+  for (Art* path : document.Paths()) {
+    if (path->written()) written.push_back(path);
+  }
+  return MapPaths(written, fromRun * fromWorking);
+}
+
+}  // namespace minihost::cli

@@ -1,0 +1,59 @@
+#include "tests/tool/drawing_comparison.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "minihost/core/document/art_bounds.h"
+#include "minihost/core/document/document.h"
+#include "minihost/core/fixed/fixed_arithmetic.h"
+#include "minihost/core/fixed/fixed_conversion.h"
+#include "minihost/svg/read/svg_reader.h"
+
+namespace vantrel_test {
+
+namespace {
+
+Geom::Point InUserSpace(const FixedPoint& point, const Geom::Affine& fromPage) {
+  return Geom::Point(minihost::FixedToDouble(point.h), minihost::FixedToDouble(point.v)) * fromPage;
+}
+
+}  // namespace
+
+double WorstPointDistance(const std::string& before, const std::string& after, Units units) {
+  constexpr double kNoMatch = std::numeric_limits<double>::infinity();
+  minihost::Document first, second;
+  auto a = minihost::svg::ReadSvgText(before, "before.svg", first);
+  auto b = minihost::svg::ReadSvgText(after, "after.svg", second);
+  if (a->shapes().size() != b->shapes().size()) return kNoMatch;
+  double worst = 0;
+  for (size_t i = 0; i < a->shapes().size(); ++i) {
+    const minihost::svg::SvgShape& shape = a->shapes()[i];
+    const minihost::svg::SvgShape& other = b->shapes()[i];
+    if (shape.paths.size() != other.paths.size()) return kNoMatch;
+    Geom::Affine fromPage = units == Units::User ? shape.toPage.inverse() : Geom::identity();
+    for (size_t p = 0; p < shape.paths.size(); ++p) {
+      const std::vector<PathSegment>& x = shape.paths[p]->segments();
+      const std::vector<PathSegment>& y = other.paths[p]->segments();
+      if (x.size() != y.size()) return kNoMatch;
+      for (size_t s = 0; s < x.size(); ++s) {
+        for (auto point : {&PathSegment::anchor, &PathSegment::inTangent, &PathSegment::outTangent}) {
+          double d = Geom::distance(InUserSpace(x[s].*point, fromPage), InUserSpace(y[s].*point, fromPage));
+          worst = std::max(worst, d);
+        }
+      }
+    }
+  }
+  return worst;
+}
+
+double SelectionWidth(const std::string& text) {
+  minihost::Document document;
+  auto svg = minihost::svg::ReadSvgText(text, "drawing.svg", document);
+  std::vector<minihost::Art*> paths = document.SelectedPaths();
+  if (paths.empty()) return 0;
+  FixedRect all = minihost::ArtBounds(*paths[0]);
+  for (const minihost::Art* path : paths) minihost::UnionFixedRect(all, minihost::ArtBounds(*path), &all);
+  return minihost::FixedToDouble(all.right) - minihost::FixedToDouble(all.left);
+}
+
+}  // namespace vantrel_test
