@@ -65,7 +65,8 @@ int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSi
   if (cut.count == 0 && !cut.divisionByZero) return 0;
   std::string message;
   if (cut.productCut) {
-    message = "the host's arithmetic overflowed turning it (a product went past " + FixedRangeText() + ")";
+    message = "the host's arithmetic overflowed turning it (a product went past " +
+              FixedRangeText() + ")";
   } else if (cut.divisionByZero) {
     message = "turning it divided by zero";
   } else {
@@ -73,11 +74,13 @@ int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSi
     double magnitude = static_cast<double>(cut.first < 0 ? -cut.first : cut.first) / kFixedScale;
     char excess[32];
     std::snprintf(excess, sizeof(excess), "%.1f", magnitude - kLargestFixed);
-    message = "the turned drawing leaves the host's coordinate range " + FixedRangeText() + " by " + excess;
+    message = "the turned drawing leaves the host's coordinate range " + FixedRangeText() + " by " +
+              excess;
   }
   message += "; nothing was written";
-  // At its own size, the selection is handed to the filter at a scale where this does not happen.
-  if (!keptSize && !cut.divisionByZero) message += " (--keep-size turns it at the drawing's own size)";
+  // At its own size the selection is handed to the filter at a scale where
+  // no product overflows; a point turned onto the viewer is as near there.
+  if (!keptSize && cut.productCut) message += " (--keep-size turns it at the drawing's own size)";
   std::cerr << "minihost: " << what << ": " << message << "\n";
   return kExitFailure;
 }

@@ -21,9 +21,9 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
 
 // A run during which the host's arithmetic cut a result to 32 bits made a
 // drawing that is not what the filter would make: prints what was cut (a
-// product on the way, or the result leaving the range), suggesting
-// --keep-size unless `keptSize`, and returns the exit status. 0 when nothing
-// was cut.
+// product on the way, which --keep-size avoids, unless `keptSize`; or the
+// result leaving the range) and returns the exit status. 0 when nothing was
+// cut.
 int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSize);
 
 }  // namespace minihost::cli

@@ -12,13 +12,13 @@
 #include "minihost/cli/keep_size.h"
 #include "minihost/cli/progress_bar.h"
 #include "minihost/concurrency/concurrent_writer.h"
+#include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/host.h"
 #include "minihost/io/file_text.h"
 #include "minihost/io/output_file.h"
 #include "minihost/render/document_renderer.h"
 #include "minihost/svg/read/svg_reader.h"
 #include "minihost/svg/write/svg_writer.h"
-#include "minihost/core/fixed/fixed_text.h"
 #include "plugin/filter/rotation_params.h"
 #include "plugin/resources/resource_ids.h"
 
@@ -66,6 +66,12 @@ std::string Notes(const svg::SvgDocument& drawing) {
              (collapsed.size() == 1 ? "its transform" : "their transforms") + ":" +
              Names(collapsed);
   }
+  std::vector<std::string> unfollowed;
+  for (const svg::SvgShape* shape : drawing.ChangedShapes()) {
+    for (const std::string& what : shape->unfollowed)
+      unfollowed.push_back("the " + what + " of " + drawing.LabelOf(*shape));
+  }
+  if (!unfollowed.empty()) notes += "; not turned with them:" + Names(unfollowed);
   std::vector<std::string> leftAlone = drawing.LeftAlone();
   if (!leftAlone.empty()) notes += "; left alone, not being paths:" + Names(leftAlone);
   return notes;
@@ -156,7 +162,8 @@ int RunRotate(const RotateOptions& options) {
   int status = result == 0 ? ReportOutOfRange(host.outOfRange(), options.input, options.keepSize)
                            : ReportFailure(host, since, result, options.input);
   if (status == 0 && keepSize && !keepSize->MapBack(host.document(), RecordOf(host, filter))) {
-    std::cerr << "minihost: " << options.input << ": at its own size the turned drawing leaves the host's "
+    std::cerr << "minihost: " << options.input
+              << ": at its own size the turned drawing leaves the host's "
               << "coordinate range " << FixedRangeText() << "; nothing was written\n";
     status = kExitFailure;
   }

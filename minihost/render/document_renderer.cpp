@@ -32,6 +32,17 @@ using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
   throw Error(drawing.path + ": cannot draw the picture: " + why);
 }
 
+void DrawInto(cairo_t* cr, const DrawingFile& drawing, const RsvgRectangle& viewport) {
+  GObjectPtr<GFile> base(g_file_new_for_path(drawing.path.c_str()));
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
+      drawing.text.data(), static_cast<gssize>(drawing.text.size()), nullptr));
+  GError* error = nullptr;
+  GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_stream_sync(
+      stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
+  if (!handle) Fail(drawing, error);
+  if (!rsvg_handle_render_document(handle.get(), cr, &viewport, &error)) Fail(drawing, error);
+}
+
 // The drawing, fitted into the panel's square as its own viewport asks.
 void DrawPanel(cairo_t* cr, const DrawingFile& drawing, double originX, const char* caption) {
   cairo_save(cr);
@@ -47,20 +58,14 @@ void DrawPanel(cairo_t* cr, const DrawingFile& drawing, double originX, const ch
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
 
-  GObjectPtr<GFile> base(g_file_new_for_path(drawing.path.c_str()));
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(drawing.text.data(),
-                                                                      static_cast<gssize>(drawing.text.size()), nullptr));
-  GError* error = nullptr;
-  GObjectPtr<RsvgHandle> handle(
-      rsvg_handle_new_from_stream_sync(stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
-  if (!handle) Fail(drawing, error);
-  if (!rsvg_handle_render_document(handle.get(), cr, &viewport, &error)) Fail(drawing, error);
+  DrawInto(cr, drawing, viewport);
   cairo_restore(cr);
 }
 
 }  // namespace
 
-void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after, const std::string& pngPath) {
+void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after,
+                          const std::string& pngPath) {
   int width = 2 * kPanel;
   int height = kPanel + kCaption;
   Surface surface(width, height);
@@ -75,6 +80,16 @@ void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after, c
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   surface.WritePng(pngPath);
+}
+
+std::vector<uint32_t> DrawPixels(const DrawingFile& drawing, int width, int height) {
+  Surface surface(width, height);
+  cairo_t* cr = surface.context();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  DrawInto(cr, drawing,
+           RsvgRectangle{0, 0, static_cast<double>(width), static_cast<double>(height)});
+  return surface.Pixels();
 }
 
 }  // namespace minihost::render

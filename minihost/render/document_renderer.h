@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace minihost::render {
 
@@ -13,6 +14,11 @@ struct DrawingFile {
 };
 
 // Throws Error when a drawing cannot be drawn or the picture cannot be written.
-void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after, const std::string& pngPath);
+void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after,
+                          const std::string& pngPath);
+
+// The drawing alone on white, fitted into width x height pixels as its own
+// viewport asks: one 0xAARRGGBB word a pixel, row by row. Throws Error.
+std::vector<uint32_t> DrawPixels(const DrawingFile& drawing, int width, int height);
 
 }  // namespace minihost::render

@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace minihost::render {
 
@@ -14,6 +16,8 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
   ~Surface();
   cairo_t* context() { return context_; }
+  // One 0xAARRGGBB word a pixel, row by row.
+  std::vector<uint32_t> Pixels();
   // Throws Error naming the file when it cannot be written; leaves no partial file.
   void WritePng(const std::string& path);
 

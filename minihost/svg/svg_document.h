@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "minihost/core/document/document.h"
 #include "minihost/io/file_text.h"
 #include "minihost/svg/drawing_error.h"
+#include "minihost/svg/paint.h"
 #include "minihost/svg/shape_kind.h"
 #include "minihost/svg/xml_text.h"
 
@@ -26,6 +28,12 @@ struct SvgShape {
   // Attributes from which an editor would draw the shape again, given up
   // when it turns (see read/regenerated_shapes.h).
   std::vector<std::string> regenerating;
+  // Paint in user space that follows it when it turns, its segments on the
+  // page before the turn (kept only then), and what does not follow: "mask",
+  // "filter".
+  std::vector<PaintReference> paints;
+  std::vector<std::vector<PathSegment>> before;
+  std::vector<std::string> unfollowed;
 
   // Whether the host has written into any of its paths.
   bool written() const;
@@ -65,6 +73,9 @@ struct DrawingContents {
   // and clones among what is selected, which do not turn.
   std::vector<size_t> collapsed;
   std::vector<size_t> leftAlone;
+  size_t rootTag = 0;
+  // Every id the drawing gives an element: new ones must not be among them.
+  std::unordered_set<std::string> ids;
 };
 
 class SvgDocument {
@@ -80,6 +91,8 @@ class SvgDocument {
   const std::vector<SvgShape>& shapes() const { return contents_.shapes; }
   const std::vector<EntityUse>& entityUses() const { return contents_.entityUses; }
   const std::vector<EffectGroup>& effectGroups() const { return contents_.effectGroups; }
+  size_t rootTag() const { return contents_.rootTag; }
+  const std::unordered_set<std::string>& ids() const { return contents_.ids; }
 
   // How messages name a shape: "path 'logo'", "rect at line 12".
   std::string LabelOf(const SvgShape& shape) const { return places_.ElementLabel(shape.tagOffset); }

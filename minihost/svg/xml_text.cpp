@@ -111,6 +111,28 @@ size_t FindEndTag(std::string_view text, const StartTagText& tag) {
   }
 }
 
+std::vector<ElementText> ChildElements(std::string_view text, const StartTagText& tag) {
+  std::vector<ElementText> children;
+  size_t at = tag.end;
+  for (;;) {
+    at = Find(text, "<", at);
+    if (text.compare(at, 4, "<!--") == 0) {
+      at = Find(text, "-->", at + 4) + 3;
+    } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+      at = Find(text, "]]>", at + 9) + 3;
+    } else if (text.compare(at, 2, "<?") == 0) {
+      at = Find(text, "?>", at + 2) + 2;
+    } else if (text.compare(at, 2, "</") == 0) {
+      return children;
+    } else {
+      StartTagText child = ScanStartTag(text, at);
+      size_t end = child.selfClosing ? child.end : Find(text, ">", FindEndTag(text, child)) + 1;
+      children.push_back({at, end});
+      at = end;
+    }
+  }
+}
+
 void AppendUtf8(std::string& out, uint32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);

@@ -49,6 +49,13 @@ StartTagText ScanStartTag(std::string_view text, size_t begin);
 // tag must not be self-closing.
 size_t FindEndTag(std::string_view text, const StartTagText& tag);
 
+// Where each element inside the element whose start tag is `tag` stands,
+// from its '<' to past its end; the tag must not be self-closing.
+struct ElementText {
+  size_t begin, end;
+};
+std::vector<ElementText> ChildElements(std::string_view text, const StartTagText& tag);
+
 // The text with its character references ("&#38;", "&#x26;") decoded, and,
 // when `predefinedToo`, XML's five predefined entities ("&amp;").
 std::string DecodeReferences(std::string_view text, bool predefinedToo);

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 const std::string kHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">";
 
 std::string Drawing(const std::string& inside) { return kHead + inside + "</svg>"; }
-std::string PathWith(const std::string& data) { return Drawing("<path id=\"p\" d=\"" + data + "\"/>"); }
+std::string PathWith(const std::string& data) {
+  return Drawing("<path id=\"p\" d=\"" + data + "\"/>");
+}
 
 std::string Nested(int levels) {
   std::string text = kHead;
@@ -48,12 +50,13 @@ std::string Laughs(const std::string& use) {
 }
 
 std::string Entities(const std::string& declarations, const std::string& use) {
-  return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [" + declarations + "]>\n" + kHead + use + "<path d=\"M 0 0 L 5 5\"/></svg>\n";
+  return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [" + declarations + "]>\n" + kHead + use +
+         "<path d=\"M 0 0 L 5 5\"/></svg>\n";
 }
 
 std::string ExternalEntity(const std::string& use) {
-  return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n" + kHead + use +
-         "</svg>\n";
+  return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n" +
+         kHead + use + "</svg>\n";
 }
 
 std::set<std::string> Listing(const std::string& directory) {
@@ -74,16 +77,25 @@ struct Case {
 };
 
 TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
-  const std::string kOutside = " is outside the page range \xC2\xB1" "32767.99998";
+  const std::string kOutside =
+      " is outside the page range \xC2\xB1"
+      "32767.99998";
   const Case cases[] = {
       {"empty file", "", 1, "in.svg: not an SVG document (the file is empty)"},
-      {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), 1, "in.svg: not an SVG document (binary data)"},
-      {"binary without zero bytes", "\x89PNG\r\n\x1A\n\xFF\xFE\x80", 1, "in.svg: malformed XML at line 3"},
-      {"UTF-16 text", std::string("\xFF\xFE<\0s\0v\0g\0", 10), 1, "in.svg: UTF-16 text is not supported"},
-      {"truncated inside a tag", kHead + "\n<path id=\"p\" d=\"M 0 0 L 1 1\"", 1, "in.svg: malformed XML at line 2"},
-      {"truncated before the end tags", kHead + "<g><path d=\"M 0 0 L 1 1\"/>", 1, "in.svg: malformed XML at line 1"},
-      {"nesting one level past the limit", Nested(257), 1, "in.svg: g at line 1: elements are nested more than 256 levels deep"},
-      {"nesting a hundred thousand deep", Nested(100000), 1, "elements are nested more than 256 levels deep"},
+      {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), 1,
+       "in.svg: not an SVG document (binary data)"},
+      {"binary without zero bytes", "\x89PNG\r\n\x1A\n\xFF\xFE\x80", 1,
+       "in.svg: malformed XML at line 3"},
+      {"UTF-16 text", std::string("\xFF\xFE<\0s\0v\0g\0", 10), 1,
+       "in.svg: UTF-16 text is not supported"},
+      {"truncated inside a tag", kHead + "\n<path id=\"p\" d=\"M 0 0 L 1 1\"", 1,
+       "in.svg: malformed XML at line 2"},
+      {"truncated before the end tags", kHead + "<g><path d=\"M 0 0 L 1 1\"/>", 1,
+       "in.svg: malformed XML at line 1"},
+      {"nesting one level past the limit", Nested(257), 1,
+       "in.svg: g at line 1: elements are nested more than 256 levels deep"},
+      {"nesting a hundred thousand deep", Nested(100000), 1,
+       "elements are nested more than 256 levels deep"},
       // Entities are expanded within limits, and those from other files never read.
       {"billion laughs in path data", Laughs("<path id=\"p\" d=\"&lol9;\"/>"), 1,
        "in.svg: its entities nest more than 8 deep"},
@@ -91,53 +103,73 @@ TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
        "in.svg: its entities nest more than 8 deep"},
       {"a million laughs, eight deep", Laughs("<title>&lol6;</title><path d=\"M 0 0 L 5 5\"/>"), 1,
        "in.svg: it uses its entities more than 100000 times"},
-      {"an entity that refers to itself", Entities("<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">", "<title>&a;</title>"), 1,
+      {"an entity that refers to itself",
+       Entities("<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">", "<title>&a;</title>"), 1,
        "in.svg: the entity '&a;' refers to itself"},
       {"external entity in path data", ExternalEntity("<path id=\"p\" d=\"&xxe;\"/>"), 1,
        "in.svg: the drawing uses the external entity '&xxe;', which minihost does not read"},
-      {"external entity in a title", ExternalEntity("<title>&xxe;</title><path d=\"M 0 0 L 5 5\"/>"), 1,
+      {"external entity in a title",
+       ExternalEntity("<title>&xxe;</title><path d=\"M 0 0 L 5 5\"/>"), 1,
        "in.svg: the drawing uses the external entity '&xxe;'"},
       {"an entity that is not declared", PathWith("M 0 0 L 5 5") + "<!-- &nbsp; -->", 0, ""},
-      {"huge number", PathWith("M 0 0 L 1e30 1"), 1, "in.svg: path 'p': coordinate 1e+30" + kOutside},
+      {"huge number", PathWith("M 0 0 L 1e30 1"), 1,
+       "in.svg: path 'p': coordinate 1e+30" + kOutside},
       {"fifty digits", PathWith("M 0 0 L 99999999999999999999999999999999999999999999999999 1"), 1,
        "in.svg: path 'p': coordinate 1e+50" + kOutside},
-      {"number beyond double", PathWith("M 0 0 L 1e400 1"), 1, "in.svg: path 'p': a number in the path data is out of range"},
+      {"number beyond double", PathWith("M 0 0 L 1e400 1"), 1,
+       "in.svg: path 'p': a number in the path data is out of range"},
       {"huge size of a basic shape", Drawing("<rect id=\"r\" width=\"1e300\" height=\"5\"/>"), 1,
        "in.svg: rect 'r': coordinate 1e+300" + kOutside},
       {"NaN", PathWith("M 0 0 L NaN 1"), 1, "in.svg: path 'p': invalid path data"},
       {"infinity", PathWith("M 0 0 L Infinity 1"), 1, "in.svg: path 'p': invalid path data"},
-      {"NaN in a transform", Drawing("<g id=\"g\" transform=\"rotate(NaN)\"><path d=\"M 0 0 L 5 5\"/></g>"), 1,
+      {"NaN in a transform",
+       Drawing("<g id=\"g\" transform=\"rotate(NaN)\"><path d=\"M 0 0 L 5 5\"/></g>"), 1,
        "in.svg: g 'g': malformed transform"},
-      {"number beyond double in a transform", Drawing("<path id=\"p\" transform=\"scale(1e400)\" d=\"M 0 0 L 5 5\"/>"), 1,
+      {"number beyond double in a transform",
+       Drawing("<path id=\"p\" transform=\"scale(1e400)\" d=\"M 0 0 L 5 5\"/>"), 1,
        "in.svg: path 'p': malformed transform"},
       {"exponents", PathWith("M 1e0 5E-1 L 2.5e+0 1e1 l -1e-1 -2E+0 L 1e-400 3"), 0, ""},
       {"32767 segments", LongPath(32767), 0, ""},
       {"32768 segments", LongPath(32768), 1,
-       "in.svg: path 'p': one of its paths has 32768 segments, more than the host's limit of 32767 (NESS)"},
+       "in.svg: path 'p': one of its paths has 32768 segments, more than the host's limit of 32767 "
+       "(NESS)"},
       // Page y is 10 - y: these reach both ends of the range exactly.
       {"coordinates at the range", PathWith("M 32767.99998 10 L -32768 -32757.99998"), 1,
-       "in.svg: the turned drawing leaves the host's coordinate range \xC2\xB1" "32767.99998 by 6553.5; nothing was written"},
-      {"just past the range", PathWith("M 0 0 L 32768 1"), 1, "in.svg: path 'p': coordinate 32768" + kOutside},
+       "in.svg: the host's arithmetic overflowed turning it (a product went past \xC2\xB1"
+       "32767.99998); nothing "
+       "was written (--keep-size turns it at the drawing's own size)"},
+      {"just past the range", PathWith("M 0 0 L 32768 1"), 1,
+       "in.svg: path 'p': coordinate 32768" + kOutside},
       {"just past the range, below", PathWith("M 0 0 L -32768.00001 1"), 1,
        "in.svg: path 'p': coordinate -32768.00001" + kOutside},
-      {"no viewBox", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><path d=\"M 0 0 L 5 5\"/></svg>", 0, ""},
-      {"no viewBox and no size", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 5 5\"/></svg>", 0, ""},
+      {"no viewBox",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><path d=\"M 0 0 L 5 "
+       "5\"/></svg>",
+       0, ""},
+      {"no viewBox and no size",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0 0 L 5 5\"/></svg>", 0, ""},
       // A shape that its transform collapses draws nothing: it stays as it is, and the rest turns.
-      {"transform that scales to nothing", Drawing("<path id=\"p\" transform=\"scale(0)\" d=\"M 0 0 L 5 5\"/>"), 1,
+      {"transform that scales to nothing",
+       Drawing("<path id=\"p\" transform=\"scale(0)\" d=\"M 0 0 L 5 5\"/>"), 1,
        "in.svg: The selection is not valid for this filter. (code !sel)"},
       {"singular matrix on a group",
-       Drawing("<g transform=\"matrix(1 2 2 4 0 0)\"><circle id=\"c\" r=\"2\"/></g><path d=\"M 0 0 L 5 5\"/>"), 0, ""},
-      {"output in a missing directory", PathWith("M 0 0 L 5 5"), 1, "missing/out.svg: cannot write the output: No such file or directory",
-       "missing/out.svg"},
-      {"output under a file", PathWith("M 0 0 L 5 5"), 1, "in.svg/out.svg: cannot write the output: Not a directory",
-       "in.svg/out.svg"},
-      {"output is a directory", PathWith("M 0 0 L 5 5"), 1, "taken: cannot write the output: Is a directory", "taken",
+       Drawing("<g transform=\"matrix(1 2 2 4 0 0)\"><circle id=\"c\" r=\"2\"/></g><path d=\"M 0 0 "
+               "L 5 5\"/>"),
+       0, ""},
+      {"output in a missing directory", PathWith("M 0 0 L 5 5"), 1,
+       "missing/out.svg: cannot write the output: No such file or directory", "missing/out.svg"},
+      {"output under a file", PathWith("M 0 0 L 5 5"), 1,
+       "in.svg/out.svg: cannot write the output: Not a directory", "in.svg/out.svg"},
+      {"output is a directory", PathWith("M 0 0 L 5 5"), 1,
+       "taken: cannot write the output: Is a directory", "taken",
        [](const ScratchDirectory& dir) { fs::create_directory(dir.Path("taken")); }},
-      {"the input as output", PathWith("M 0 0 L 5 5"), 2, "the output would replace the input; give --in-place to allow it",
-       "in.svg"},
-      {"the input as output by another name", PathWith("M 0 0 L 5 5"), 2, "the output would replace the input", "sub/../in.svg",
+      {"the input as output", PathWith("M 0 0 L 5 5"), 2,
+       "the output would replace the input; give --in-place to allow it", "in.svg"},
+      {"the input as output by another name", PathWith("M 0 0 L 5 5"), 2,
+       "the output would replace the input", "sub/../in.svg",
        [](const ScratchDirectory& dir) { fs::create_directory(dir.Path("sub")); }},
-      {"the input as output through a link", PathWith("M 0 0 L 5 5"), 2, "the output would replace the input", "link.svg",
+      {"the input as output through a link", PathWith("M 0 0 L 5 5"), 2,
+       "the output would replace the input", "link.svg",
        [](const ScratchDirectory& dir) { fs::create_symlink("in.svg", dir.Path("link.svg")); }},
   };
   for (const Case& c : cases) {
@@ -147,7 +179,8 @@ TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
     if (c.setUp) c.setUp(dir);
     std::string out = dir.Path(c.output);
     std::set<std::string> before = Listing(dir.Path(""));
-    ToolRun run = RunTool({"rotate", in, "-o", out, "--x", "30", "--y", "-20", "--z", "10", "-q"}, std::chrono::seconds(30));
+    ToolRun run = RunTool({"rotate", in, "-o", out, "--x", "30", "--y", "-20", "--z", "10", "-q"},
+                          std::chrono::seconds(30));
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, c.status) << run.err;

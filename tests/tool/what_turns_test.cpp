@@ -22,7 +22,9 @@ struct PageRect {
   double left, top, right, bottom;
 };
 
-std::string Fixture(const std::string& name) { return std::string(VANTREL_FIXTURES_DIR) + "/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(VANTREL_FIXTURES_DIR) + "/" + name;
+}
 
 // The selected, visible paths the host hands the filter, by their shapes' ids.
 struct Selection {
@@ -32,9 +34,11 @@ struct Selection {
 
 Selection SelectionOf(const std::string& fixture) {
   Document document;
-  std::unique_ptr<minihost::svg::SvgDocument> svg = minihost::svg::ReadSvgFile(Fixture(fixture), document);
-  const MatchSpec specs[2] = {{kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute},
-                              {kSpecialPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute}};
+  std::unique_ptr<minihost::svg::SvgDocument> svg =
+      minihost::svg::ReadSvgFile(Fixture(fixture), document);
+  const MatchSpec specs[2] = {
+      {kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute},
+      {kSpecialPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute}};
   Selection selection;
   for (Art* art : document.Match(specs, 2)) {
     selection.ids.insert(svg->shapes()[art->origin()].id);
@@ -47,7 +51,8 @@ void ExpectBounds(const std::vector<FixedRect>& each, const PageRect& expected) 
   ASSERT_FALSE(each.empty());
   FixedRect all = each[0];
   for (const FixedRect& bounds : each) minihost::UnionFixedRect(all, bounds, &all);
-  const double values[] = {all.left / 65536.0, all.top / 65536.0, all.right / 65536.0, all.bottom / 65536.0};
+  const double values[] = {all.left / 65536.0, all.top / 65536.0, all.right / 65536.0,
+                           all.bottom / 65536.0};
   const double wanted[] = {expected.left, expected.top, expected.right, expected.bottom};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(values[i], wanted[i], 0.01) << "word " << i;
 }
@@ -64,12 +69,12 @@ std::string StartTag(const std::string& text, const std::string& id) {
 
 struct Case {
   const char* fixture;
-  std::set<std::string> turns;           // the shapes that turn
-  std::vector<std::string> untouched;    // ids whose start tags stay as they were
-  PageRect bounds;                       // the selection's bounds on the page
+  std::set<std::string> turns;         // the shapes that turn
+  std::vector<std::string> untouched;  // ids whose start tags stay as they were
+  PageRect bounds;                     // the selection's bounds on the page
   int status = 0;
-  std::string message;                   // in standard error
-  std::vector<std::string> kept = {};    // text that the output keeps
+  std::string message;                 // in standard error
+  std::vector<std::string> kept = {};  // text that the output keeps
   std::vector<std::string> args = {"--x", "30", "--y", "20", "--z", "10"};
 };
 
@@ -77,7 +82,8 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
   const Case cases[] = {
       {"hidden-shapes.svg",
        {"shown", "shows-again"},
-       {"display-attribute", "display-style", "visibility-hidden", "important", "inherits-hidden", "inside-display-none"},
+       {"display-attribute", "display-style", "visibility-hidden", "important", "inherits-hidden",
+        "inside-display-none"},
        {10, 90, 50, 50},
        0,
        "2 shapes turned"},
@@ -103,16 +109,26 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
        0,
        "2 shapes turned",
        {"<svg:path id=\"prefixed\" d=\"M "}},
-      {"nested-viewports.svg", {"mid-meet", "max-meet", "none", "min-slice", "percent"}, {}, {0, 150, 400, 40}, 0,
+      {"nested-viewports.svg",
+       {"mid-meet", "max-meet", "none", "min-slice", "percent"},
+       {},
+       {0, 150, 400, 40},
+       0,
        "5 shapes turned"},
       // The page's y runs up from the root's height, here none.
-      {"unsized-root.svg", {"in-nested", "scaled", "half-high"}, {}, {0, 0, 100, -75}, 0, "3 shapes turned"},
+      {"unsized-root.svg",
+       {"in-nested", "scaled", "half-high"},
+       {},
+       {0, 0, 100, -75},
+       0,
+       "3 shapes turned"},
       {"collapsed.svg",
        {"turns"},
        {"scaled-to-nothing", "zeroed"},
        {10, 90, 50, 50},
        0,
-       "1 shape turned; left as they were, drawing nothing under their transforms: path 'scaled-to-nothing', "
+       "1 shape turned; left as they were, drawing nothing under their transforms: path "
+       "'scaled-to-nothing', "
        "circle 'zeroed'"},
       {"entities.svg",
        {"tile", "sized"},
@@ -126,22 +142,36 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
        {},
        {10, 10604, 1218, 90},
        1,
-       "out-of-range.svg: the turned drawing leaves the host's coordinate range \xC2\xB1" "32767.99998 by ",
+       "out-of-range.svg: the host's arithmetic overflowed turning it (a product went past \xC2\xB1"
+       "32767.99998); "
+       "nothing was written (--keep-size turns it at the drawing's own size)",
        {},
        {"--x", "0"}},
+      {"onto-the-viewer.svg",
+       {"pillar"},
+       {},
+       {0, 100, 10, 60},
+       1,
+       "onto-the-viewer.svg: the turned drawing leaves the host's coordinate range \xC2\xB1"
+       "32767.99998 by "
+       "229363.3; nothing was written\n",
+       {},
+       {"--x", "90"}},
       {"zero-width.svg",
        {"upright"},
        {},
        {20, 90, 20, 10},
        1,
-       "zero-width.svg: The selection is not valid for this filter. (code !sel): the selection has no width to turn "
+       "zero-width.svg: The selection is not valid for this filter. (code !sel): the selection has "
+       "no width to turn "
        "it by"},
       {"zero-height.svg",
        {"left", "right"},
        {"left", "right"},
        {10, 50, 90, 50},
        1,
-       "zero-height.svg: The selection is not valid for this filter. (code !sel): the selection has no height to "
+       "zero-height.svg: The selection is not valid for this filter. (code !sel): the selection "
+       "has no height to "
        "turn it by"},
   };
   for (const Case& c : cases) {
@@ -168,7 +198,8 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
       EXPECT_NE(StartTag(out, id).find("path"), std::string::npos) << id;
     }
     for (const std::string& id : c.untouched) EXPECT_EQ(StartTag(out, id), StartTag(in, id)) << id;
-    for (const std::string& text : c.kept) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    for (const std::string& text : c.kept)
+      EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
   }
 }
 
@@ -180,8 +211,9 @@ TEST(WhatTurnsTest, NestedViewportsPlaceTheirShapes) {
     PageRect bounds;
   };
   const Placed placed[] = {
-      {"mid-meet", {25, 100, 75, 50}},   {"max-meet", {150, 100, 200, 50}}, {"none", {200, 100, 300, 50}},
-      {"min-slice", {300, 150, 400, 130}}, {"percent", {0, 50, 20, 40}},
+      {"mid-meet", {25, 100, 75, 50}}, {"max-meet", {150, 100, 200, 50}},
+      {"none", {200, 100, 300, 50}},   {"min-slice", {300, 150, 400, 130}},
+      {"percent", {0, 50, 20, 40}},
   };
   Document document;
   std::unique_ptr<minihost::svg::SvgDocument> svg =

@@ -23,6 +23,8 @@ DrawingContents ReadContents(io::FileText& text, Document& document, const ReadO
   DrawingContents contents;
   contents.entityUses = std::move(tree->entityUses);
   contents.leftAlone = std::move(selection.leftAlone);
+  contents.rootTag = walked.rootTag;
+  contents.ids = std::move(walked.ids);
   tree->Release();
   concurrency::ParallelFor(walked.shapes.size(),
                            [&](size_t i) { ReadOutline(walked.shapes[i], view); });

@@ -1,6 +1,7 @@
 #include "minihost/svg/read/tree_walk.h"
 
 #include "minihost/svg/read/element_kinds.h"
+#include "minihost/svg/read/paint_references.h"
 #include "minihost/svg/read/regenerated_shapes.h"
 #include "minihost/svg/read/shapes/viewport.h"
 #include "minihost/svg/read/style/element_properties.h"
@@ -31,6 +32,7 @@ struct Inherited {
   bool displayNone = false;
   bool visible = true;
   bool underPathEffect = false;  // a group it is in has a path effect
+  InheritedPaint paint;
   // Hidden for the host: art inside display:none, or a leaf that is not visible.
   bool HidesLeaf() const { return displayNone || !visible; }
 };
@@ -69,15 +71,19 @@ StyleSheet ReadStyleSheets(const pugi::xml_document& xml, std::string_view svgNa
 
 class TreeWalk {
  public:
-  explicit TreeWalk(WalkedTree& out) : out_(out) {}
+  TreeWalk(const pugi::xml_document& xml, WalkedTree& out) : out_(out), servers_(xml) {}
 
   void Run(const pugi::xml_document& xml) {
     pugi::xml_node root = xml.document_element();
     Inherited page = ReadPage(root);
+    out_.rootTag = TagOffset(root);
+    out_.ids = servers_.Ids();
     sheet_ = ReadStyleSheets(xml, svgNamespace_);
-    ShownAs shown = HowShown(CascadedStyle(root, sheet_));
+    CascadedStyle style(root, sheet_);
+    ShownAs shown = HowShown(style);
     page.displayNone = shown.displayNone;
     page.visible = shown.visible.value_or(true);
+    page.paint = PaintServers::PassedOn(style, {});
     Walk(root, kTopLevel, page, 0);
   }
 
@@ -101,6 +107,7 @@ class TreeWalk {
   }
 
   WalkedTree& out_;
+  PaintServers servers_;
   std::string_view svgNamespace_;  // the root's: the SVG namespace, or none
   NamespaceScope namespaces_;
   StyleSheet sheet_;
@@ -168,10 +175,13 @@ void TreeWalk::Visit(const pugi::xml_node& element, const ElementKind& kind, siz
                      const Inherited& from, int depth) {
   // display:none on an element hides all it holds for good; visibility is
   // inherited, and an element inside can show itself again.
-  ShownAs shown = HowShown(CascadedStyle(element, sheet_));
+  // Lives while the elements inside are walked: the paint they inherit is seen in it.
+  CascadedStyle style(element, sheet_);
+  ShownAs shown = HowShown(style);
   Inherited here = from;
   here.displayNone = from.displayNone || shown.displayNone;
   here.visible = shown.visible.value_or(from.visible);
+  here.paint = PaintServers::PassedOn(style, from.paint);
   // A clone draws what it refers to, where it stands: the reference turns
   // with what it refers to, and the clone itself is left as it is.
   if (kind.role == ElementRole::Clone) {
@@ -213,6 +223,7 @@ void TreeWalk::Visit(const pugi::xml_node& element, const ElementKind& kind, siz
       read.element = element;
       read.viewport = here.viewport;
       read.locked = IsLocked(element);
+      servers_.Find(style, from.paint, read.shape);
       AddArt({ArtType::Path, parentArt, here.HidesLeaf(), false, out_.shapes.size()});
       out_.shapes.push_back(std::move(read));
       break;
@@ -247,7 +258,7 @@ void TreeWalk::VisitGroup(const pugi::xml_node& element, size_t parentArt, Inher
 
 WalkedTree WalkTree(const pugi::xml_document& xml) {
   WalkedTree walked;
-  TreeWalk(walked).Run(xml);
+  TreeWalk(xml, walked).Run(xml);
   return walked;
 }
 

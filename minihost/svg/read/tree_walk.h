@@ -5,6 +5,8 @@
 
 #include <limits>
 #include <pugixml.hpp>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "minihost/core/document/document.h"
@@ -34,6 +36,8 @@ struct WalkedTree {
   std::vector<pugi::xml_node> leftAlone;
   // Groups with a path effect, their shapes by index among `shapes`.
   std::vector<EffectGroup> effectGroups;
+  size_t rootTag = 0;
+  std::unordered_set<std::string> ids;  // every id of the drawing
 };
 
 // Throws DrawingError when the root is no SVG, a transform that matters is

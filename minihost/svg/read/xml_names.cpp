@@ -66,7 +66,16 @@ std::optional<std::string_view> NamespaceScope::AttributeIn(const pugi::xml_node
 }
 
 std::string_view NamespaceOf(const pugi::xml_node& element) {
-  std::string_view wanted = SplitName(element.name()).prefix;
+  return ResolveAt(element, SplitName(element.name()).prefix);
+}
+
+std::string_view AttributeNamespaceOf(const pugi::xml_node& element, std::string_view attribute) {
+  QualifiedName name = SplitName(attribute);
+  if (name.prefix.empty() || name.prefix == "xmlns") return {};
+  return ResolveAt(element, name.prefix);
+}
+
+std::string_view ResolveAt(const pugi::xml_node& element, std::string_view wanted) {
   for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent()) {
     for (pugi::xml_attribute attribute = at.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {

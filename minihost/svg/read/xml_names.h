@@ -44,8 +44,11 @@ class NamespaceScope {
   std::vector<std::pair<std::string_view, std::string_view>> bindings_;  // innermost last
 };
 
-// The namespace of an element met on its own, from the declarations of it
-// and its ancestors.
+// For an element met on its own, outside a walk: what a prefix stands for
+// there, its own namespace and that of an attribute of its, from the
+// declarations of it and its ancestors.
+std::string_view ResolveAt(const pugi::xml_node& element, std::string_view prefix);
 std::string_view NamespaceOf(const pugi::xml_node& element);
+std::string_view AttributeNamespaceOf(const pugi::xml_node& element, std::string_view attribute);
 
 }  // namespace minihost::svg

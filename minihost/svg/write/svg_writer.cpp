@@ -5,6 +5,7 @@
 #include "minihost/concurrency/parallel_for.h"
 #include "minihost/svg/namespaces.h"
 #include "minihost/svg/path/path_data_writer.h"
+#include "minihost/svg/write/paint_writer.h"
 #include "minihost/svg/xml_text.h"
 
 namespace minihost::svg {
@@ -38,7 +39,7 @@ void EmitText(const SvgDocument& svg, size_t from, size_t to, Out out) {
 }  // namespace
 
 ChangeWriter::ChangeWriter(const SvgDocument& svg, TextSink sink)
-    : svg_(svg), sink_(std::move(sink)), text_(svg.text()) {}
+    : svg_(svg), sink_(std::move(sink)), paint_(svg), text_(svg.text()) {}
 
 // A group with a path effect that holds a written shape gives the effect up
 // as its start tag goes by.
@@ -103,6 +104,12 @@ void ChangeWriter::Write(size_t end, bool allCores, const std::atomic<bool>* sto
 
 void ChangeWriter::Finish() {
   try {
+    // Paint that followed turned shapes goes in before the root's end tag.
+    std::string definitions = paint_.Definitions();
+    if (!definitions.empty()) {
+      CopyUpTo(FindEndTag(text_, ScanStartTag(text_, svg_.rootTag())));
+      sink_(definitions);
+    }
     CopyUpTo(text_.size());
   } catch (const DrawingError& error) {
     throw svg_.Named(error);
@@ -113,18 +120,31 @@ void ChangeWriter::Finish() {
 void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   std::string_view text = text_;
   StartTagText tag = ScanStartTag(text, shape.tagOffset);
-  if (shape.kind == ShapeKind::Path) {
-    // The new data takes the old one's place; what would draw the old shape again goes.
+  PaintFollower::TagEdits paint = paint_.Follow(shape, tag);
+  bool path = shape.kind == ShapeKind::Path;
+  // What becomes of each attribute: kept, given up (nullptr), or given a new value.
+  const std::string kept;
+  auto fate = [&](const AttributeText& attribute) -> const std::string* {
+    std::string_view name = attribute.Name(text);
+    if (name == "d") return path ? &data : nullptr;
+    // What would draw the old shape again goes; so does a basic shape's geometry.
+    if (Listed(shape.regenerating, name) || (!path && IsGeometryAttribute(shape.kind, name)))
+      return nullptr;
+    if (const std::string* value = paint.Replaced(name)) return value;
+    return &kept;
+  };
+  if (path) {
+    // In place: every byte but the changed values stays as it was.
     for (const AttributeText& attribute : tag.attributes) {
-      std::string_view attributeName = attribute.Name(text);
-      if (attributeName == "d") {
-        CopyUpTo(attribute.valueBegin);
-        sink_(data);
-        at_ = attribute.valueEnd;
-      } else if (Listed(shape.regenerating, attributeName)) {
-        CopyUpTo(attribute.begin);
-        at_ = attribute.end;
-      }
+      const std::string* value = fate(attribute);
+      if (value == &kept) continue;
+      CopyUpTo(value == nullptr ? attribute.begin : attribute.valueBegin);
+      if (value != nullptr) sink_(*value);
+      at_ = value == nullptr ? attribute.end : attribute.valueEnd;
+    }
+    if (!paint.added.empty()) {
+      CopyUpTo(tag.attributesEnd);
+      sink_(paint.added);
     }
     return;
   }
@@ -135,16 +155,19 @@ void ChangeWriter::Edit(const SvgShape& shape, const std::string& data) {
   std::string pathName =
       (prefix.empty() ? "" : std::string(prefix) + ":") + std::string(ElementName(ShapeKind::Path));
   std::string start = "<" + pathName;
+  auto append = [&start](std::string_view piece) { start.append(piece); };
   for (const AttributeText& attribute : tag.attributes) {
-    // Its geometry, and any path data it carried, give way to the new path data.
-    std::string_view attributeName = attribute.Name(text);
-    if (IsGeometryAttribute(shape.kind, attributeName) || attributeName == "d" ||
-        Listed(shape.regenerating, attributeName))
+    const std::string* value = fate(attribute);
+    if (value == nullptr) continue;
+    if (value == &kept) {
+      EmitText(svg_, attribute.begin, attribute.end, append);
       continue;
-    EmitText(svg_, attribute.begin, attribute.end,
-             [&start](std::string_view piece) { start.append(piece); });
+    }
+    EmitText(svg_, attribute.begin, attribute.valueBegin, append);
+    start += *value;
+    EmitText(svg_, attribute.valueEnd, attribute.end, append);
   }
-  start += " d=\"" + data + "\"";
+  start += paint.added + " d=\"" + data + "\"";
   start.append(text.substr(tag.attributesEnd, tag.end - tag.attributesEnd));
   CopyUpTo(tag.begin);
   sink_(start);

@@ -11,6 +11,7 @@
 
 #include "minihost/concurrency/ordered_writer.h"
 #include "minihost/svg/svg_document.h"
+#include "minihost/svg/write/paint_writer.h"
 
 namespace minihost::svg {
 
@@ -38,6 +39,7 @@ class ChangeWriter final : public concurrency::OrderedWriter {
 
   const SvgDocument& svg_;
   TextSink sink_;
+  PaintFollower paint_;
   std::string_view text_;
   size_t at_ = 0;  // the text before it is written
   size_t next_ = 0;

@@ -98,6 +98,8 @@ void ReadOutline(ShapeToRead& read, std::string_view text) {
     read.subpaths.push_back(OnThePage(read, subpath));
     read.closed.push_back(subpath.closed);
   }
+  // Paint that follows the turn is fitted to the shape's points before and after it.
+  if (!read.shape.paints.empty()) read.shape.before = read.subpaths;
 }
 
 }  // namespace minihost::svg

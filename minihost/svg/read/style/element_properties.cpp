@@ -29,32 +29,34 @@ CascadedStyle::CascadedStyle(const pugi::xml_node& element, const StyleSheet& sh
   std::vector<std::optional<CascadedDeclaration>> fromSheet(kPropertyCount);
   if (!sheet.empty()) fromSheet = sheet.Find(element, kPropertyNames);
   for (size_t i = 0; i < kPropertyCount; ++i) {
-    std::optional<std::string>& value = values_[i];
+    std::optional<CascadedValue>& value = values_[i];
     const std::optional<CascadedDeclaration>& sheets = fromSheet[i];
     if (inlineImportant[i]) {
-      value = std::string(*inlineImportant[i]);
+      value = CascadedValue{std::string(*inlineImportant[i]), DeclaredIn::StyleAttribute, true};
     } else if (sheets && sheets->weight.important) {
-      value = sheets->value;
+      value = CascadedValue{sheets->value, DeclaredIn::StyleSheet, true};
     } else if (inlineNormal[i]) {
-      value = std::string(*inlineNormal[i]);
+      value = CascadedValue{std::string(*inlineNormal[i]), DeclaredIn::StyleAttribute, false};
     } else if (sheets) {
-      value = sheets->value;
+      value = CascadedValue{sheets->value, DeclaredIn::StyleSheet, false};
     } else if (std::optional<std::string_view> attribute =
                    Attribute(element, kPropertyNames[i].data())) {
-      value = std::string(Trim(*attribute));
+      value =
+          CascadedValue{std::string(Trim(*attribute)), DeclaredIn::PresentationAttribute, false};
     }
   }
 }
 
 ShownAs HowShown(const CascadedStyle& style) {
   ShownAs shown;
-  if (const std::optional<std::string>& display = style[Property::Display]) {
+  if (std::optional<std::string_view> display = style[Property::Display]) {
     shown.displayNone = EqualsIgnoringCase(*display, "none");
   }
-  if (const std::optional<std::string>& visibility = style[Property::Visibility]) {
+  if (std::optional<std::string_view> visibility = style[Property::Visibility]) {
     if (EqualsIgnoringCase(*visibility, "visible")) shown.visible = true;
-    if (EqualsIgnoringCase(*visibility, "hidden") || EqualsIgnoringCase(*visibility, "collapse"))
+    if (EqualsIgnoringCase(*visibility, "hidden") || EqualsIgnoringCase(*visibility, "collapse")) {
       shown.visible = false;
+    }
   }
   return shown;
 }

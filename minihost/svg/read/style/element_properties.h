@@ -13,10 +13,21 @@
 
 namespace minihost::svg {
 
-// The properties the reader reads, by index into kPropertyNames.
-enum class Property { Display, Visibility };
-constexpr std::string_view kPropertyNames[] = {"display", "visibility"};
+// The properties the reader reads, by index into kPropertyNames: what is
+// shown, and the paint and effects that may or may not follow a turn.
+enum class Property { Display, Visibility, Fill, Stroke, ClipPath, Mask, Filter };
+constexpr std::string_view kPropertyNames[] = {"display",   "visibility", "fill",  "stroke",
+                                               "clip-path", "mask",       "filter"};
 constexpr size_t kPropertyCount = std::size(kPropertyNames);
+
+// Where the value that wins was declared.
+enum class DeclaredIn { StyleAttribute, StyleSheet, PresentationAttribute };
+
+struct CascadedValue {
+  std::string value;
+  DeclaredIn in = DeclaredIn::PresentationAttribute;
+  bool important = false;
+};
 
 // An element's own values of the properties, each the one that wins: its
 // style attribute's !important, the sheets' !important (the order among
@@ -25,12 +36,18 @@ constexpr size_t kPropertyCount = std::size(kPropertyNames);
 class CascadedStyle {
  public:
   CascadedStyle(const pugi::xml_node& element, const StyleSheet& sheet);
-  const std::optional<std::string>& operator[](Property property) const {
+  const std::optional<CascadedValue>& Declared(Property property) const {
     return values_[static_cast<size_t>(property)];
+  }
+  // The value alone.
+  std::optional<std::string_view> operator[](Property property) const {
+    const std::optional<CascadedValue>& declared = Declared(property);
+    if (!declared) return std::nullopt;
+    return std::string_view(declared->value);
   }
 
  private:
-  std::array<std::optional<std::string>, kPropertyCount> values_;
+  std::array<std::optional<CascadedValue>, kPropertyCount> values_;
 };
 
 // How the element itself says it is shown.
