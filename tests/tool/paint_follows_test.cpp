@@ -149,15 +149,19 @@ TEST(PaintFollowsTest, NewServersReferToTheOldOnesWithIdsOfTheirOwn) {
 // Real icons, drawn with gradients in user space as drawing programs make
 // them: at all angles 0 with keep size, the same picture.
 TEST(PaintFollowsTest, IconsLookAsTheyDidAtAllAnglesZero) {
+  std::vector<std::filesystem::path> icons = {std::string(VANTREL_SAMPLES_DIR) + "/storm.svg"};
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(VANTREL_FIXTURES_DIR) + "/icons")) {
-    SCOPED_TRACE(entry.path().filename().string());
-    std::string text = ReadFile(entry.path().string());
+    icons.push_back(entry.path());
+  }
+  for (const std::filesystem::path& icon : icons) {
+    SCOPED_TRACE(icon.filename().string());
+    std::string text = ReadFile(icon.string());
     ScratchDirectory dir;
     std::string in = dir.Write("in.svg", text);
     ToolRun run = RunTool({"rotate", in, "-o", dir.Path("out.svg"), "--keep-size", "-q"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::printf("%s:\n", entry.path().filename().c_str());
+    std::printf("%s:\n", icon.filename().c_str());
     ExpectSamePicture(text, ReadFile(dir.Path("out.svg")));
   }
 }
