@@ -75,8 +75,9 @@ SHAPE_GEOMETRY = {
 VIEW_STATE = {INKSCAPE + "current-layer"}
 
 TURN = {"x": "30", "y": "20", "z": "10", "perspective": "5"}
-# Values as a user types them: negative, fractional, no perspective.
-FLAT = {"x": "-45.5", "y": "0", "z": "90", "perspective": "0"}
+# Values as a user types them: negative, no perspective. The dialog takes
+# whole degrees; the launcher passes on whatever it is given.
+FLAT = {"x": "-45", "y": "0", "z": "90", "perspective": "0"}
 
 NOT_VALID = "The selection is not valid for this filter."
 LEFT_ALONE = "left alone"
