@@ -7,6 +7,7 @@
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
 #include "minihost/core/error.h"
+#include "minihost/render/pictures.h"
 
 namespace minihost::cli {
 
@@ -88,6 +89,12 @@ int main(int argc, char** argv) {
     app.parse(arguments);
   } catch (const CLI::ParseError& error) {
     return app.exit(error);
+  }
+  for (const std::string* png : {&rotate.png, &preview.png, &aboutPng}) {
+    if (!png->empty() && !minihost::render::PicturesInThisBuild()) {
+      std::cerr << "minihost: " << minihost::render::kNoPictures << "\n";
+      return kExitUsage;
+    }
   }
   try {
     if (*rotateCommand) {
