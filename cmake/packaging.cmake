@@ -1,6 +1,7 @@
 # Release packages, made by `cpack` in a build tree: for Windows (the MinGW
 # build) a zip and an NSIS installer holding the DLL; for Linux a .deb with
-# minihost, the plug-in, the man page and the Inkscape extension.
+# minihost, the plug-in, the man page and the Inkscape extension, and beside
+# it the Inkscape extension as one folder in a zip (minihost/inkscape/).
 set(CPACK_PACKAGE_NAME vantrel)
 set(CPACK_PACKAGE_VENDOR "Vantrel Labs")
 set(CPACK_PACKAGE_CONTACT "Vantrel Labs <support@vantrel-labs.example>")
@@ -30,7 +31,20 @@ if(WIN32)
   # The installer is our own script (packaging/windows/NSIS.template.in).
   list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 else()
-  set(CPACK_GENERATOR DEB)
+  set(CPACK_GENERATOR DEB ZIP)
+  # Each generator packs its own component: the .deb what `cmake --install`
+  # installs, the zip the Inkscape bundle.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack_components.cmake)
+  file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "\
+if(CPACK_GENERATOR STREQUAL \"ZIP\")
+  set(CPACK_INSTALL_CMAKE_PROJECTS \"${CMAKE_BINARY_DIR};${PROJECT_NAME};inkscape_bundle;/\")
+  set(CPACK_PACKAGE_FILE_NAME vantrel-inkscape-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_PACKAGING_INSTALL_PREFIX /)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_INSTALL_CMAKE_PROJECTS \"${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/\")
+endif()
+")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

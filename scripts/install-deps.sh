@@ -3,7 +3,8 @@
 # 32-bit Wine for the Windows build's tests, clang and its runtime for the
 # fuzzers, valgrind for the memory check, Inkscape on a virtual display (with
 # xdotool to answer its message boxes and ImageMagick for screenshots) for the
-# extension's tests, help2man, NSIS and lintian for the packages. Does nothing
+# extension's tests, help2man, NSIS and lintian for the packages, mmdebstrap
+# and zstd for the minimal Debian root the Inkscape bundle is tried in. Does nothing
 # when everything is there; otherwise installs what is missing, through sudo
 # when not run as root.
 set -eu
@@ -15,7 +16,7 @@ packages="build-essential cmake binutils g++-mingw-w64-i686 g++-mingw-w64-i686-p
   valgrind clang-14 libclang-rt-14-dev
   wine wine32:i386
   inkscape python3 xvfb xauth x11-utils xdotool imagemagick libxml2-utils
-  help2man nsis lintian file"
+  help2man nsis lintian file mmdebstrap zstd"
 
 missing=""
 for package in $packages; do

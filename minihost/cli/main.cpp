@@ -7,6 +7,7 @@
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
 #include "minihost/core/error.h"
+#include "minihost/render/pictures.h"
 
 namespace minihost::cli {
 
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
     std::cerr << "minihost: " << error.what() << "\nRun with --help for more information.\n";
     return kExitUsage;
+  }
+  for (const std::string* png : {&rotate.png, &preview.png, &aboutPng}) {
+    if (!png->empty() && !minihost::render::PicturesInThisBuild()) {
+      std::cerr << "minihost: " << minihost::render::kNoPictures << "\n";
+      return kExitUsage;
+    }
   }
   try {
     if (*rotateCommand) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "minihost/core/error.h"
+#include "minihost/render/pictures.h"
 #include "minihost/render/surface.h"
 
 namespace minihost::render {
@@ -63,6 +64,8 @@ void DrawPanel(cairo_t* cr, const DrawingFile& drawing, double originX, const ch
 }
 
 }  // namespace
+
+bool PicturesInThisBuild() { return true; }
 
 void RenderBeforeAndAfter(const DrawingFile& before, const DrawingFile& after,
                           const std::string& pngPath) {

@@ -4,16 +4,18 @@
 Each case opens tests/inkscape/fixtures/drawing.svg in Inkscape (with its
 window, on a virtual display of our own), selects some objects, runs
 Extensions > Vantrel Labs > Vantrel with the parameters given in a private
-profile, and exports the result. The turned paths must have minihost's
+profile, into which scripts/install-inkscape-extension.sh has installed the
+extension's bundle (the folder the release zip holds), and exports the result. The turned paths must have minihost's
 coordinates, as `minihost rotate` writes them for the same file, and every
 other element must be as Inkscape exports the drawing without the extension.
 Anything the extension writes on standard error reaches the user in a message
 box, which blocks Inkscape until it is closed: the test watches Inkscape's
 windows, notes every message box and closes it.
 
-    inkscape_test.py --minihost=build/minihost [unittest options and names]
+    inkscape_test.py --minihost=build/minihost [--bundle=FOLDER] [unittest options and names]
 
-MINIHOST in the environment does as --minihost. Exits with 77 (skipped) when
+MINIHOST in the environment does as --minihost; the bundle is by default the
+one beside it (build/inkscape-bundle/vantrel). Exits with 77 (skipped) when
 a program it needs is missing. VANTREL_INKSCAPE_KEEP=1 keeps the work folder
 (documents, Inkscape's logs, pictures of the message boxes) and prints where.
 """
@@ -75,8 +77,9 @@ SHAPE_GEOMETRY = {
 VIEW_STATE = {INKSCAPE + "current-layer"}
 
 TURN = {"x": "30", "y": "20", "z": "10", "perspective": "5"}
-# Values as a user types them: negative, fractional, no perspective.
-FLAT = {"x": "-45.5", "y": "0", "z": "90", "perspective": "0"}
+# Values as a user types them: negative, no perspective. The dialog takes
+# whole degrees; the launcher passes on whatever it is given.
+FLAT = {"x": "-45", "y": "0", "z": "90", "perspective": "0"}
 
 NOT_VALID = "The selection is not valid for this filter."
 LEFT_ALONE = "left alone"
@@ -108,6 +111,7 @@ REDRAW = "transform-translate:0,0;object-to-path"
 def parse_args(argv):
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--minihost", default=os.environ.get("MINIHOST"))
+    parser.add_argument("--bundle")
     options, rest = parser.parse_known_args(argv)
     return options, rest
 
@@ -224,7 +228,7 @@ class Inkscape:
     """Inkscape with its window on a virtual display of its own, a private
     profile with the extension installed, and a watch on its windows."""
 
-    def __init__(self, work, minihost):
+    def __init__(self, work, bundle):
         self.work = work
         self.profile = os.path.join(work, "profile")
         self.extensions = os.path.join(self.profile, "extensions")
@@ -240,7 +244,7 @@ class Inkscape:
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
         try:
-            installed = subprocess.run([INSTALLER, self.extensions], env=dict(os.environ, MINIHOST=minihost),
+            installed = subprocess.run([INSTALLER, self.extensions], env=dict(os.environ, BUNDLE=bundle),
                                        capture_output=True, text=True, timeout=120)
             if installed.returncode != 0:
                 raise InkscapeError("install-inkscape-extension.sh failed (%d):\n%s%s" % (
@@ -248,7 +252,7 @@ class Inkscape:
         except BaseException:
             self.close()
             raise
-        self.launcher = os.path.join(self.extensions, "vantrel_inkscape.py")
+        self.launcher = os.path.join(self.extensions, "vantrel", "vantrel_inkscape.py")
 
     def _start_xvfb(self):
         try:
@@ -435,6 +439,7 @@ class InxSchemaTest(unittest.TestCase):
 
 class InkscapeExtensionTest(unittest.TestCase):
     minihost = None
+    bundle = None
     keep = bool(os.environ.get("VANTREL_INKSCAPE_KEEP"))
 
     @classmethod
@@ -442,7 +447,7 @@ class InkscapeExtensionTest(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix="vantrel-inkscape-")
         cls.inkscape = None
         try:
-            cls.inkscape = Inkscape(cls.work, cls.minihost)
+            cls.inkscape = Inkscape(cls.work, cls.bundle)
             # What Inkscape makes of the drawing without the extension: the
             # document every result is compared with.
             cls.baseline = os.path.join(cls.work, "baseline.svg")
@@ -637,6 +642,8 @@ def main(argv):
                   file=sys.stderr)
             return 2
         InkscapeExtensionTest.minihost = os.path.abspath(options.minihost)
+        InkscapeExtensionTest.bundle = os.path.abspath(options.bundle or os.path.join(
+            os.path.dirname(options.minihost), "inkscape-bundle", "vantrel"))
     missing = sorted(program for program in needs if shutil.which(program) is None)
     if "InxSchemaTest" in wanted and not os.path.exists(INX_SCHEMA):
         missing.append(INX_SCHEMA)

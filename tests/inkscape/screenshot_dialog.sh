@@ -1,23 +1,29 @@
 #!/bin/sh
-# Takes a picture of the extension's dialog as Inkscape 1.x shows it: opens
+# Takes pictures of the extension's dialog as Inkscape 1.x shows it: opens
 # samples/logo.svg in Inkscape on a virtual display of its own, with a leaf
 # selected, opens Extensions > Vantrel Labs > Vantrel... and captures the
-# dialog's window alone. The extension is installed into a private profile,
-# wired to MINIHOST as scripts/install-inkscape-extension.sh does it.
+# dialog's window alone, its Options page into OPTIONS.png and, when named,
+# its Help page into HELP.png. scripts/install-inkscape-extension.sh installs
+# the extension into a private profile (BUNDLE as it takes it).
 #
-#   tests/inkscape/screenshot_dialog.sh OUT.png
+#   tests/inkscape/screenshot_dialog.sh OPTIONS.png [HELP.png]
 set -eu
 
-if [ $# -ne 1 ]; then
-  echo "usage: tests/inkscape/screenshot_dialog.sh OUT.png" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: tests/inkscape/screenshot_dialog.sh OPTIONS.png [HELP.png]" >&2
   exit 2
 fi
-case $1 in
-  /*) out=$1 ;;
-  *) out="$PWD/$1" ;;
-esac
+absolute() {
+  case $1 in
+    /*) echo "$1" ;;
+    *) echo "$PWD/$1" ;;
+  esac
+}
+out=$(absolute "$1")
+help=""
+[ $# -lt 2 ] || help=$(absolute "$2")
 cd "$(dirname "$0")/../.."
-for program in inkscape Xvfb xdotool import; do
+for program in inkscape Xvfb xdotool import compare; do
   if ! command -v "$program" >/dev/null 2>&1; then
     echo "screenshot_dialog: $program is not installed" >&2
     exit 1
@@ -87,3 +93,14 @@ wait_for dialog_shown "Inkscape showed no Vantrel dialog; it wrote:" "$work/inks
 sleep 1
 import -window "$dialog" "$out"
 echo "Wrote $out"
+if [ -n "$help" ]; then
+  # The notebook's second tab, beside the first at the dialog's top left.
+  xdotool mousemove --window "$dialog" 130 30 click 1
+  sleep 1
+  import -window "$dialog" "$help"
+  if compare -metric AE "$out" "$help" null: 2>/dev/null; then
+    echo "screenshot_dialog: the Help tab did not open" >&2
+    exit 1
+  fi
+  echo "Wrote $help"
+fi
