@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "minihost/cli/summary.h"
+
 namespace minihost::cli {
 
 // The plug-in beside the executable, where the build puts it, or where the
@@ -25,6 +27,7 @@ struct RotateOptions {
   bool quiet = false;
   // The turn shown at the selection's own size and place (keep_size.h).
   bool keepSize = false;
+  Audience audience = Audience::CommandLine;  // who reads the messages
 };
 
 struct PreviewOptions {

@@ -28,20 +28,8 @@ std::string ErrorDialogText(const Host& host, size_t since) {
   return {};
 }
 
-std::string FlatSelection(const Document& document) {
-  std::vector<Art*> selected = document.SelectedPaths();
-  if (selected.empty()) return {};
-  FixedRect all = ArtBounds(*selected[0]);
-  for (const Art* art : selected) UnionFixedRect(all, ArtBounds(*art), &all);
-  bool noWidth = all.left == all.right, noHeight = all.top == all.bottom;
-  if (noWidth && noHeight) return "the selection is a single point, with nothing to turn it by";
-  if (noHeight)
-    return "the selection has no height to turn it by, as a horizontal line alone has none";
-  if (noWidth) return "the selection has no width to turn it by, as a vertical line alone has none";
-  return {};
-}
-
-int ReportFailure(Host& host, size_t since, HostError code, const std::string& what) {
+int ReportFailure(Host& host, size_t since, HostError code, const std::string& what,
+                  const std::string& why, Audience audience) {
   if (code == kUserCancelledError) {
     std::cerr << "minihost: cancelled; nothing was written\n";
     return kExitCancelled;
@@ -53,15 +41,17 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
         "the plug-in failed with code " +
         ((upper == 0 || upper == 0xFFFF) ? std::to_string(code) : "'" + FourCharText(code) + "'");
   }
-  if (code == kNoSelectionError) {
-    std::string flat = FlatSelection(host.document());
-    if (!flat.empty()) shown += ": " + flat;
+  if (audience == Audience::Inkscape) {
+    // What to do, where there is something to say; the plug-in's own words otherwise.
+    std::cerr << "minihost: " << (why.empty() ? shown : why) << "\n";
+  } else {
+    std::cerr << "minihost: " << what << ": " << shown << (why.empty() ? "" : ": " + why) << "\n";
   }
-  std::cerr << "minihost: " << what << ": " << shown << "\n";
   return kExitFailure;
 }
 
-int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSize) {
+int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSize,
+                     Audience audience) {
   if (cut.count == 0 && !cut.divisionByZero) return 0;
   std::string message;
   if (cut.productCut) {
@@ -80,6 +70,12 @@ int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSi
   message += "; nothing was written";
   // At its own size the selection is handed to the filter at a scale where
   // no product overflows; a point turned onto the viewer is as near there.
+  if (audience == Audience::Inkscape) {
+    message = Sentence(message);
+    if (!keptSize && cut.productCut) message += " With Keep size and place on, it turns.";
+    std::cerr << "minihost: " << message << "\n";
+    return kExitFailure;
+  }
   if (!keptSize && cut.productCut) message += " (--keep-size turns it at the drawing's own size)";
   std::cerr << "minihost: " << what << ": " << message << "\n";
   return kExitFailure;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <map>
 
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
@@ -64,10 +65,19 @@ int main(int argc, char** argv) {
   rotateCommand->add_option("--png", rotate.png,
                             "Also write a picture of the drawing before and after");
   rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
-  rotateCommand->add_flag("--keep-size", rotate.keepSize,
-                          "Show the turn at the selection's own size and place: the filter itself scales the "
-                          "selection about its centre by 0.6 x its height / its width; with this, all angles 0 "
-                          "give back the drawing, and a turn about Z alone is a plain turn on the page");
+  std::map<std::string, Audience> audiences{{"command-line", Audience::CommandLine},
+                                            {"inkscape", Audience::Inkscape}};
+  rotateCommand
+      ->add_option("--messages-for", rotate.audience,
+                   "Who reads the messages: command-line (the default), or inkscape (the "
+                   "extension's message "
+                   "box: plain sentences, Inkscape's menus, no file names)")
+      ->transform(CLI::CheckedTransformer(audiences, CLI::ignore_case));
+  rotateCommand->add_flag(
+      "--keep-size", rotate.keepSize,
+      "Show the turn at the selection's own size and place: the filter itself scales the "
+      "selection about its centre by 0.6 x its height / its width; with this, all angles 0 "
+      "give back the drawing, and a turn about Z alone is a plain turn on the page");
   rotateCommand->add_flag("-q,--quiet", rotate.quiet, "No progress bar and no summary");
 
   PreviewOptions preview;

@@ -11,6 +11,7 @@
 #include "minihost/cli/failure_report.h"
 #include "minihost/cli/keep_size.h"
 #include "minihost/cli/progress_bar.h"
+#include "minihost/cli/summary.h"
 #include "minihost/concurrency/concurrent_writer.h"
 #include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/host.h"
@@ -44,38 +45,6 @@ class StepTimer {
   bool enabled_;
   std::chrono::steady_clock::time_point last_;
 };
-
-// " a, b, c", the first few of many and how many more.
-std::string Names(const std::vector<std::string>& names) {
-  constexpr size_t kShown = 8;
-  std::string list;
-  for (size_t i = 0; i < names.size() && i < kShown; ++i) list += (i == 0 ? " " : ", ") + names[i];
-  if (names.size() > kShown) list += " and " + std::to_string(names.size() - kShown) + " more";
-  return list;
-}
-
-// What the summary says beyond the count, each note after "; ": the shapes
-// left as they were because they draw nothing, and what was selected but is
-// no path.
-std::string Notes(const svg::SvgDocument& drawing) {
-  std::string notes;
-  std::vector<std::string> collapsed = drawing.CollapsedShapes();
-  if (!collapsed.empty()) {
-    notes += "; left as " + std::string(collapsed.size() == 1 ? "it was" : "they were") +
-             ", drawing nothing under " +
-             (collapsed.size() == 1 ? "its transform" : "their transforms") + ":" +
-             Names(collapsed);
-  }
-  std::vector<std::string> unfollowed;
-  for (const svg::SvgShape* shape : drawing.ChangedShapes()) {
-    for (const std::string& what : shape->unfollowed)
-      unfollowed.push_back("the " + what + " of " + drawing.LabelOf(*shape));
-  }
-  if (!unfollowed.empty()) notes += "; not turned with them:" + Names(unfollowed);
-  std::vector<std::string> leftAlone = drawing.LeftAlone();
-  if (!leftAlone.empty()) notes += "; left alone, not being paths:" + Names(leftAlone);
-  return notes;
-}
 
 // The filter's parameter record, which the host keeps.
 const RotationParams& RecordOf(Host& host, FilterHandle filter) {
@@ -159,8 +128,16 @@ int RunRotate(const RotateOptions& options) {
     timer.Step("go");
     host.user().SetReportListener(nullptr);
   }
-  int status = result == 0 ? ReportOutOfRange(host.outOfRange(), options.input, options.keepSize)
-                           : ReportFailure(host, since, result, options.input);
+  int status = 0;
+  if (result == 0) {
+    status = ReportOutOfRange(host.outOfRange(), options.input, options.keepSize, options.audience);
+  } else {
+    std::string why =
+        result == kNoSelectionError
+            ? NothingToTurn(host.document(), *drawing, options.select.has_value(), options.audience)
+            : std::string();
+    status = ReportFailure(host, since, result, options.input, why, options.audience);
+  }
   if (status == 0 && keepSize && !keepSize->MapBack(host.document(), RecordOf(host, filter))) {
     std::cerr << "minihost: " << options.input
               << ": at its own size the turned drawing leaves the host's "
@@ -190,14 +167,21 @@ int RunRotate(const RotateOptions& options) {
     }
   }
   if (!options.quiet) {
-    std::string notes = Notes(*drawing);
+    std::vector<std::string> notes = TurnNotes(*drawing, options.audience);
     size_t changed = drawing->ChangedShapes().size();
-    if (!toStandardOutput) {
+    if (options.audience == Audience::Inkscape) {
+      // A plain success says nothing: Inkscape shows every line in a box.
+      for (const std::string& note : notes) std::cerr << "minihost: " << note << "\n";
+    } else if (!toStandardOutput) {
       std::cerr << "minihost: " << options.output << ": " << changed
-                << (changed == 1 ? " shape" : " shapes") << " turned" << notes << "\n";
+                << (changed == 1 ? " shape" : " shapes") << " turned";
+      for (const std::string& note : notes) std::cerr << "; " << note;
+      std::cerr << "\n";
     } else if (!notes.empty()) {
       // Whatever reads the output shows this to its user: only what they must know.
-      std::cerr << "minihost: " << options.input << ": " << notes.substr(2) << "\n";
+      std::cerr << "minihost: " << options.input << ": " << notes[0];
+      for (size_t i = 1; i < notes.size(); ++i) std::cerr << "; " << notes[i];
+      std::cerr << "\n";
     }
   }
   return 0;

@@ -42,8 +42,4 @@ std::vector<std::string> SvgDocument::CollapsedShapes() const {
   return Labels(contents_.collapsed, places_);
 }
 
-std::vector<std::string> SvgDocument::LeftAlone() const {
-  return Labels(contents_.leftAlone, places_);
-}
-
 }  // namespace minihost::svg

@@ -62,6 +62,13 @@ struct EffectGroup {
   ShapeRange shapes;
 };
 
+// Something selected that the filter does not turn, as the summary names it.
+struct LeftAloneElement {
+  enum class Kind { Text, Image, Clone } kind = Kind::Text;
+  std::string name;  // its label (inkscape:label), else its id; empty for neither
+  size_t tagOffset = 0;
+};
+
 // What a reader found in a drawing, in document order.
 struct DrawingContents {
   io::FileText text;  // the file's, its entities expanded
@@ -69,10 +76,10 @@ struct DrawingContents {
   std::vector<EntityUse> entityUses;
   std::vector<EffectGroup> effectGroups;
   // By their start tags: shapes that would have turned but draw nothing,
-  // their transforms taking them to a point or a line; and the text, images
-  // and clones among what is selected, which do not turn.
+  // their transforms taking them to a point or a line.
   std::vector<size_t> collapsed;
-  std::vector<size_t> leftAlone;
+  // The text, images and clones among what is selected, which do not turn.
+  std::vector<LeftAloneElement> leftAlone;
   size_t rootTag = 0;
   // Every id the drawing gives an element: new ones must not be among them.
   std::unordered_set<std::string> ids;
@@ -100,10 +107,9 @@ class SvgDocument {
   Error Named(const DrawingError& error) const { return error.Named(name_, places_); }
   // Shapes whose paths the host has written.
   std::vector<const SvgShape*> ChangedShapes() const;
-  // Named: the shapes left as they are because they draw nothing, and what
-  // was selected but does not turn.
+  // Named: the shapes left as they are because they draw nothing.
   std::vector<std::string> CollapsedShapes() const;
-  std::vector<std::string> LeftAlone() const;
+  const std::vector<LeftAloneElement>& leftAlone() const { return contents_.leftAlone; }
 
  private:
   std::string name_;

@@ -76,13 +76,16 @@ SHAPE_GEOMETRY = {
 # hands an extension: a selected layer becomes the current one.
 VIEW_STATE = {INKSCAPE + "current-layer"}
 
-TURN = {"x": "30", "y": "20", "z": "10", "perspective": "5"}
+# Keep size and place is on, as the dialog has it at first.
+TURN = {"x": "30", "y": "20", "z": "10", "perspective": "5", "keep_size": "true"}
 # Values as a user types them: negative, no perspective. The dialog takes
 # whole degrees; the launcher passes on whatever it is given.
-FLAT = {"x": "-45", "y": "0", "z": "90", "perspective": "0"}
+FLAT = {"x": "-45", "y": "0", "z": "90", "perspective": "0", "keep_size": "true"}
+# The filter's own result, at the filter's own size.
+OWN_SIZE = dict(TURN, keep_size="false")
 
-NOT_VALID = "The selection is not valid for this filter."
-LEFT_ALONE = "left alone"
+NOTHING_SELECTED = "Select one or more paths or shapes"
+LEFT_ALONE = "Left alone: text 'text1', clone 'use1'."
 
 Case = collections.namedtuple("Case", "name select params turned message second_run effect_groups",
                               defaults=((),))
@@ -91,11 +94,12 @@ CASES = [
     # (None: no box), whether the result goes through Inkscape a second time,
     # and the groups that give up their path effect.
     Case("one_path", ["path1"], TURN, {"path1"}, None, False),
+    Case("one_path_at_the_filters_own_size", ["path1"], OWN_SIZE, {"path1"}, None, False),
     Case("paths_in_two_layers", ["path1", "path3"], TURN, {"path1", "path3"}, None, False),
     Case("group", ["group1"], TURN, {"path2", "rect1"}, None, False),
     # The layer is moved; its hidden path stays as it is.
     Case("moved_layer", ["layer2"], FLAT, {"path3", "path4"}, None, False),
-    Case("nothing_selected", [], TURN, set(), NOT_VALID, False),
+    Case("nothing_selected", [], TURN, set(), NOTHING_SELECTED, False),
     Case("star_and_arc", ["star1", "arc1"], TURN, {"star1", "arc1"}, None, True),
     Case("path_effect", ["lpe1"], TURN, {"lpe1"}, None, True),
     Case("path_in_a_group_with_a_path_effect", ["path6"], TURN, {"path6"}, None, True, ("group2",)),
@@ -479,8 +483,12 @@ class InkscapeExtensionTest(unittest.TestCase):
     def minihost_result(self, case):
         """The drawing as `minihost rotate` turns it, on the same file."""
         expected = self.path("expected.svg")
-        command = [self.minihost, "rotate", FIXTURE, "--select=" + ",".join(case.select),
-                   "--output=" + expected] + ["--%s=%s" % item for item in case.params.items()]
+        command = [self.minihost, "rotate", FIXTURE, "--select=" + ",".join(case.select), "--output=" + expected]
+        for name, value in case.params.items():
+            if name != "keep_size":
+                command.append("--%s=%s" % (name, value))
+            elif value == "true":
+                command.append("--keep-size")
         result = subprocess.run(command, capture_output=True, text=True, timeout=60)
         self.assertEqual(result.returncode, 0, "%s\n%s" % (" ".join(command), result.stderr))
         return expected

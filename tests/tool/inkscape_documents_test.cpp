@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-
 #include <pugixml.hpp>
 
 #include "tests/tool/tool_runner.h"
@@ -49,14 +48,15 @@ TEST(InkscapeDocumentsTest, TurnedShapesGiveUpTheAttributesInkscapeWouldDrawThem
   const Case cases[] = {
       {"plain", {}},
       {"arc",
-       {"sodipodi:type", "sodipodi:cx", "sodipodi:cy", "sodipodi:rx", "sodipodi:ry", "sodipodi:start", "sodipodi:end",
-        "sodipodi:arc-type"}},
+       {"sodipodi:type", "sodipodi:cx", "sodipodi:cy", "sodipodi:rx", "sodipodi:ry",
+        "sodipodi:start", "sodipodi:end", "sodipodi:arc-type"}},
       {"star",
-       {"sodipodi:type", "inkscape:flatsided", "sodipodi:sides", "sodipodi:cx", "sodipodi:cy", "sodipodi:r1",
-        "sodipodi:r2", "sodipodi:arg1", "sodipodi:arg2", "inkscape:rounded", "inkscape:randomized"}},
+       {"sodipodi:type", "inkscape:flatsided", "sodipodi:sides", "sodipodi:cx", "sodipodi:cy",
+        "sodipodi:r1", "sodipodi:r2", "sodipodi:arg1", "sodipodi:arg2", "inkscape:rounded",
+        "inkscape:randomized"}},
       {"spiral",
-       {"sodipodi:type", "sodipodi:cx", "sodipodi:cy", "sodipodi:expansion", "sodipodi:revolution", "sodipodi:radius",
-        "sodipodi:argument", "sodipodi:t0"}},
+       {"sodipodi:type", "sodipodi:cx", "sodipodi:cy", "sodipodi:expansion", "sodipodi:revolution",
+        "sodipodi:radius", "sodipodi:argument", "sodipodi:t0"}},
       {"effect", {"inkscape:path-effect", "inkscape:original-d"}},
       // What the prefix stands for counts, not how it is spelt.
       {"other-prefix", {"sp:type", "sp:cx", "sp:cy", "sp:rx", "sp:ry"}},
@@ -80,8 +80,8 @@ TEST(InkscapeDocumentsTest, TurnedShapesGiveUpTheAttributesInkscapeWouldDrawThem
   Attributes bent = before.at("bent");
   bent.erase("inkscape:path-effect");
   EXPECT_EQ(after.at("bent"), bent);
-  for (const char* id : {"svg1", "namedview1", "path-effect1", "path-effect2", "layer1", "layer2", "title", "clone",
-                         "picture"}) {
+  for (const char* id : {"svg1", "namedview1", "path-effect1", "path-effect2", "layer1", "layer2",
+                         "title", "clone", "picture"}) {
     EXPECT_EQ(after.at(id), before.at(id)) << id;
   }
 }
@@ -117,21 +117,31 @@ TEST(InkscapeDocumentsTest, StandardOutputTakesTheResultAndStandardErrorOnlyWhat
   };
   const std::string leftAlone = "minihost: " + kFixture + ": left alone, not being paths: ";
   const Case cases[] = {
-      {"everything", {}, 0, leftAlone + "text 'title', use 'clone', image 'picture'\n", true},
-      {"the word all", {"--select=all"}, 0, leftAlone + "text 'title', use 'clone', image 'picture'\n", true},
+      {"everything", {}, 0, leftAlone + "text 'title', image 'picture', clone 'clone'\n", true},
+      {"the word all",
+       {"--select=all"},
+       0,
+       leftAlone + "text 'title', image 'picture', clone 'clone'\n",
+       true},
       {"paths alone", {"--select=plain,arc"}, 0, ""},
-      {"a layer", {"--select=layer2"}, 0, leftAlone + "text 'title', use 'clone'\n"},
+      {"a layer", {"--select=layer2"}, 0, leftAlone + "text 'title', clone 'clone'\n"},
       {"a line of text and a path", {"--select=title-line,plain"}, 0, leftAlone + "text 'title'\n"},
       {"quiet", {"--select=layer2", "-q"}, 0, ""},
       {"nothing",
        {"--select="},
        1,
-       "minihost: " + kFixture + ": The selection is not valid for this filter. (code !sel)\n"},
+       "minihost: " + kFixture +
+           ": The selection is not valid for this filter. (code !sel): nothing that turns is "
+           "selected\n"},
       {"text alone",
        {"--select=title"},
        1,
-       "minihost: " + kFixture + ": The selection is not valid for this filter. (code !sel)\n"},
-      {"an id that is not there", {"--select=plain,nowhere"}, 1,
+       "minihost: " + kFixture +
+           ": The selection is not valid for this filter. (code !sel): nothing in it turns, "
+           "only text 'title'\n"},
+      {"an id that is not there",
+       {"--select=plain,nowhere"},
+       1,
        "minihost: " + kFixture + ": no element has the id 'nowhere'\n"},
   };
   for (const Case& c : cases) {
@@ -148,7 +158,8 @@ TEST(InkscapeDocumentsTest, StandardOutputTakesTheResultAndStandardErrorOnlyWhat
     }
   }
   EXPECT_EQ(toFile.err, "minihost: " + dir.Path("out.svg") +
-                            ": 9 shapes turned; left alone, not being paths: text 'title', use 'clone', image 'picture'\n");
+                            ": 9 shapes turned; left alone, not being paths: text 'title', image "
+                            "'picture', clone 'clone'\n");
 }
 
 }  // namespace

@@ -25,6 +25,20 @@ struct ElementsWithIds : pugi::xml_tree_walker {
   std::unordered_set<std::string_view> found;
 };
 
+// As the summary names it: by the label a drawing program gave it, else by its id.
+LeftAloneElement Named(const WalkedTree::LeftAloneNode& node) {
+  LeftAloneElement named{node.kind, node.element.attribute("id").value(), TagOffset(node.element)};
+  for (pugi::xml_attribute attribute = node.element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    std::string_view name = attribute.name();
+    if (SplitName(name).local == "label" &&
+        AttributeNamespaceOf(node.element, name) == kInkscapeNamespace && *attribute.value() != 0) {
+      named.name = attribute.value();
+    }
+  }
+  return named;
+}
+
 }  // namespace
 
 Selection SelectShapes(const pugi::xml_document& xml,
@@ -32,8 +46,8 @@ Selection SelectShapes(const pugi::xml_document& xml,
   Selection selection;
   if (!ids) {
     for (ShapeToRead& read : walked.shapes) read.chosen = true;
-    for (const pugi::xml_node& element : walked.leftAlone)
-      selection.leftAlone.push_back(TagOffset(element));
+    for (const WalkedTree::LeftAloneNode& node : walked.leftAlone)
+      selection.leftAlone.push_back(Named(node));
     return selection;
   }
   ElementsWithIds elements(*ids);
@@ -58,9 +72,9 @@ Selection SelectShapes(const pugi::xml_document& xml,
       return elements.chosen.count(node.internal_object()) != 0;
     }));
   };
-  for (const pugi::xml_node& element : walked.leftAlone) {
-    if (isChosen(element) || holdsChosen(element))
-      selection.leftAlone.push_back(TagOffset(element));
+  for (const WalkedTree::LeftAloneNode& node : walked.leftAlone) {
+    const pugi::xml_node& element = node.element;
+    if (isChosen(element) || holdsChosen(element)) selection.leftAlone.push_back(Named(node));
   }
   return selection;
 }

@@ -12,8 +12,8 @@
 namespace minihost::svg {
 
 struct Selection {
-  // The text, images and clones among what is selected, by their start tags.
-  std::vector<size_t> leftAlone;
+  // The text, images and clones among what is selected.
+  std::vector<LeftAloneElement> leftAlone;
   // The first id asked for that no element has.
   std::optional<std::string> missingId;
 };

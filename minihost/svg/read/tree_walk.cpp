@@ -185,7 +185,7 @@ void TreeWalk::Visit(const pugi::xml_node& element, const ElementKind& kind, siz
   // A clone draws what it refers to, where it stands: the reference turns
   // with what it refers to, and the clone itself is left as it is.
   if (kind.role == ElementRole::Clone) {
-    if (!here.HidesLeaf()) out_.leftAlone.push_back(element);
+    if (!here.HidesLeaf()) out_.leftAlone.push_back({element, LeftAloneElement::Kind::Clone});
     return;
   }
   if (std::optional<std::string_view> transform = Attribute(element, "transform")) {
@@ -232,7 +232,11 @@ void TreeWalk::Visit(const pugi::xml_node& element, const ElementKind& kind, siz
     case ElementRole::Image:
       AddArt({kind.role == ElementRole::Text ? ArtType::Text : ArtType::PlacedImage, parentArt,
               here.HidesLeaf()});
-      if (!here.HidesLeaf()) out_.leftAlone.push_back(element);
+      if (!here.HidesLeaf()) {
+        out_.leftAlone.push_back({element, kind.role == ElementRole::Text
+                                               ? LeftAloneElement::Kind::Text
+                                               : LeftAloneElement::Kind::Image});
+      }
       break;
     case ElementRole::Clone:
       break;

@@ -33,7 +33,11 @@ struct WalkedTree {
   std::vector<ShapeToRead> shapes;  // likewise
   // Visible text, images and clones, which the filter does not turn: named
   // when they are among what is selected.
-  std::vector<pugi::xml_node> leftAlone;
+  struct LeftAloneNode {
+    pugi::xml_node element;
+    LeftAloneElement::Kind kind;
+  };
+  std::vector<LeftAloneNode> leftAlone;
   // Groups with a path effect, their shapes by index among `shapes`.
   std::vector<EffectGroup> effectGroups;
   size_t rootTag = 0;
