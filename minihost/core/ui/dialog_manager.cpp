@@ -44,7 +44,7 @@ std::string UserAction::Describe() const {
   return {};
 }
 
-DialogItem* OpenDialog::Item(int32_t id) {
+DialogItem* OpenDialog::Item(int32_t id) noexcept {
   for (auto& item : items) {
     if (item->id == id) return item.get();
   }
@@ -62,7 +62,7 @@ void DialogManager::RecordStep(OpenDialog& dialog, std::string what) {
 
 int32_t DialogManager::RunModal(int32_t resourceId, DialogInitProc init, void* userData) {
   std::optional<DialogTemplate> layout = FindTemplate(resourceId);
-  if (!layout) return -1;
+  if (!layout) return kDialogNotShown;
   OpenDialog dialog;
   Build(dialog, resourceId, std::move(*layout), userData);
   std::optional<DialogScript> script = TakeScript(resourceId);

@@ -23,6 +23,9 @@ constexpr int kScreenHeight = 768;
 inline int32_t HorizontalPixels(int32_t units) { return units * 6 / 4; }
 inline int32_t VerticalPixels(int32_t units) { return units * 13 / 8; }
 
+// What a modal call gives for a dialog it could not show.
+constexpr int32_t kDialogNotShown = -1;
+
 struct DialogItem {
   uint16_t id = 0;
   ItemClass itemClass = ItemClass::Other;
@@ -109,7 +112,7 @@ struct OpenDialog {
 
   DialogRef ref() { return reinterpret_cast<DialogRef>(this); }
   static OpenDialog* From(DialogRef dialog) { return reinterpret_cast<OpenDialog*>(dialog); }
-  DialogItem* Item(int32_t id);
+  DialogItem* Item(int32_t id) noexcept;
 };
 
 // What a modal call showed, what the user did and what was drawn.
@@ -143,7 +146,8 @@ class DialogManager {
   void ClearScripts() { scripts_.clear(); }
 
   // Builds dialog `resourceId`, runs `init`, draws, plays the script; returns
-  // the id that ended the dialog, or -1 when the resource is missing or malformed.
+  // the id that ended the dialog, or kDialogNotShown when the resource is
+  // missing or malformed.
   int32_t RunModal(int32_t resourceId, DialogInitProc init, void* userData);
 
   void Draw(DialogItem& item);
