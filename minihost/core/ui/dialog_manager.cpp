@@ -40,6 +40,7 @@ std::string UserAction::Describe() const {
     case Kind::Cover: return "cover";
     case Kind::Uncover: return "uncover";
     case Kind::Escape: return "escape";
+    case Kind::Inspect: return "inspect";
   }
   return {};
 }
@@ -193,6 +194,9 @@ void DialogManager::Play(OpenDialog& dialog, const UserAction& action) {
     case UserAction::Kind::Escape:
       dialog.ended = true;
       dialog.endedWith = kCancelItem;
+      break;
+    case UserAction::Kind::Inspect:
+      if (action.inspect) action.inspect();
       break;
   }
   RecordStep(dialog, action.Describe());

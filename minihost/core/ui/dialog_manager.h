@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,16 +72,21 @@ struct Drawing {
 };
 
 struct UserAction {
-  enum class Kind { Type, Press, Cover, Uncover, Escape };
+  enum class Kind { Type, Press, Cover, Uncover, Escape, Inspect };
   Kind kind;
   uint16_t itemId = 0;
   std::string text;
+  std::function<void()> inspect;
 
-  static UserAction TypeInto(uint16_t item, std::string text) { return {Kind::Type, item, std::move(text)}; }
-  static UserAction Press(uint16_t item) { return {Kind::Press, item, {}}; }
-  static UserAction Cover() { return {Kind::Cover, 0, {}}; }
-  static UserAction Uncover() { return {Kind::Uncover, 0, {}}; }
-  static UserAction Escape() { return {Kind::Escape, 0, {}}; }
+  static UserAction TypeInto(uint16_t item, std::string text) { return {Kind::Type, item, std::move(text), {}}; }
+  static UserAction Press(uint16_t item) { return {Kind::Press, item, {}, {}}; }
+  static UserAction Cover() { return {Kind::Cover, 0, {}, {}}; }
+  static UserAction Uncover() { return {Kind::Uncover, 0, {}, {}}; }
+  static UserAction Escape() { return {Kind::Escape, 0, {}, {}}; }
+  // Not the user's: the host (a test) looks at something while the dialog is up.
+  static UserAction Inspect(std::function<void()> look) {
+    return {Kind::Inspect, 0, {}, std::move(look)};
+  }
   std::string Describe() const;
 };
 using DialogScript = std::vector<UserAction>;
