@@ -60,6 +60,9 @@ constexpr HostError kLockedArtError = FourCharCode("SEGM");
 constexpr HostError kTooManySegmentsError = FourCharCode("NESS");
 constexpr HostError kBadArtError = FourCharCode("ART?");
 constexpr HostError kBadParameterError = FourCharCode("PARM");
+// The host could not carry an operation out, for a reason of its own other
+// than memory (which gives kHostOutOfMemoryError).
+constexpr HostError kHostFailedError = FourCharCode("FAIL");
 
 constexpr Fixed kFixedOne = 0x10000;
 

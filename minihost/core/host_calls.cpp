@@ -1,5 +1,7 @@
 #include "minihost/core/host_calls.h"
 
+#include <cstdio>
+
 namespace minihost {
 
 namespace {
@@ -32,6 +34,12 @@ void HostCalls::RefuseNthCallOf(Op op, uint64_t n, HostError code) {
 void HostCalls::RefuseNthCall(uint64_t n, HostError code) {
   plan_ = Plan{true, true, Op::Count, n + refusableCalls_, code};
   fired_ = false;
+}
+
+void HostCalls::NoteFault(HostError code, const char* what) noexcept {
+  ++faultCount_;
+  lastFault_.code = code;
+  std::snprintf(lastFault_.what, sizeof(lastFault_.what), "%s", what);
 }
 
 }  // namespace minihost

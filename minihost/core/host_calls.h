@@ -1,5 +1,6 @@
 // Every operation that minihost serves, counted call by call, with the means
-// to refuse one chosen call (fault injection for tests). The Fixed Math suite's
+// to refuse one chosen call (fault injection for tests), and the exceptions
+// that the boundary stopped (served_boundary.h). The Fixed Math suite's
 // arithmetic is the exception: it has no error to give and runs uncounted, as
 // it is called for every coordinate.
 #pragma once
@@ -48,6 +49,12 @@ inline constexpr bool kOpRefusable[] = {MINIHOST_OPERATIONS(MINIHOST_OP_REFUSABL
 #undef MINIHOST_OP_REFUSABLE
 constexpr bool IsRefusable(Op op) { return kOpRefusable[static_cast<int>(op)]; }
 
+// An exception that a served operation threw, stopped at the boundary.
+struct CaughtFault {
+  HostError code = 0;  // the host's code for it, which operations that give codes answered
+  char what[160] = {};  // its message, cut to fit
+};
+
 class HostCalls {
  public:
   // Counts the call; returns the code to refuse it with, or 0 to serve it.
@@ -74,8 +81,14 @@ class HostCalls {
   bool refusalFired() const { return fired_; }
   Op refusedOp() const { return refusedOp_; }
 
-  // Called for every call as it arrives, before it is served; may send nested messages.
+  // Called for every call as it arrives, before it is served; may send nested
+  // messages, and may throw, as a failing host would.
   void SetObserver(std::function<void(Op)> observer) { observer_ = std::move(observer); }
+
+  // Allocates nothing: the exception may be std::bad_alloc.
+  void NoteFault(HostError code, const char* what) noexcept;
+  uint64_t faultCount() const { return faultCount_; }
+  const CaughtFault& lastFault() const { return lastFault_; }
 
  private:
   HostError Refusal(Op op, uint64_t nthOfOp, uint64_t nthOfAny);
@@ -93,6 +106,8 @@ class HostCalls {
   std::function<void(Op)> observer_;
   bool fired_ = false;
   Op refusedOp_ = Op::Count;
+  uint64_t faultCount_ = 0;
+  CaughtFault lastFault_;
 };
 
 }  // namespace minihost

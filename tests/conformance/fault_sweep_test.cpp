@@ -1,16 +1,19 @@
-// Whole host sessions with one host call refused at a time: every refusable
-// call that a session makes is refused once, on a fresh host, and the plug-in
-// must return the right code, keep the host's memory and suites in order,
-// leave every path whole, and serve the next session as if nothing happened.
+// Whole host sessions with one host call failing at a time, on a fresh host:
+// every refusable call that a session makes is refused once, and every call
+// it makes throws once inside the host. The plug-in must return the right
+// code, keep the host's memory and suites in order, leave every path whole,
+// and serve the next session as if nothing happened.
 #include <array>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "minihost/core/error.h"
 #include "plugin/resources/resource_ids.h"
 #include "tests/conformance/document_fixture.h"
 
@@ -24,13 +27,13 @@ using minihost::UserAction;
 
 constexpr HostError kRefusal = FourCharCode("FALT");
 
-// The kind of message a call was refused in, for what the plug-in makes of it.
+// The kind of message a call failed in, for what the plug-in makes of it.
 enum class Stage { Lifecycle, Startup, ErrorReport, ParametersDialog, Go, About };
 
-// What becomes of a refused call.
+// What becomes of a failed call.
 enum class Outcome {
-  Returned,  // the message returns the refusal's code
-  Ignored,   // the message returns what it returns without the refusal
+  Returned,  // the message returns the failure's code
+  Ignored,   // the message returns what it returns without the fault
   Cancels,   // the parameters dialog counts as not confirmed: 'STOP'
 };
 
@@ -55,7 +58,8 @@ Outcome OutcomeOf(Op op, Stage stage) {
       return stage == Stage::ParametersDialog ? Outcome::Cancels : Outcome::Ignored;
     // Releases, disposals, progress, string reads and conversions of the error
     // report, and every other dialog, item and drawer operation: not the
-    // message's concern (a failed string read reads as empty text).
+    // message's concern (a failed string read reads as empty text). Calls
+    // that give no code, when they throw, give their fallbacks.
     default:
       return Outcome::Ignored;
   }
@@ -68,10 +72,10 @@ struct Message {
   HostError result = 0;
 };
 
-// What a session did, for comparison with the session without refusals.
+// What a session did, for comparison with the session without faults.
 struct SessionRecord {
   std::vector<Message> messages;
-  int faultedMessage = -1;  // index of the message in which the refusal fired
+  int faultedMessage = -1;  // index of the message in which the fault fired
   bool goSent = false;
   std::array<int32_t, 16> recordAtGo{};
   std::vector<std::vector<PathSegment>> pathsBefore;
@@ -116,19 +120,74 @@ std::array<int32_t, 16> RecordWords(MdHandle handle) {
   return words;
 }
 
+// How a call fails: refused with a code, or throwing inside the host, which
+// the host's boundary answers with its code (bad_alloc and minihost::Error in
+// turn, for both of the host's codes).
+enum class FaultKind { Refusal, Exception };
+
+const char* Name(FaultKind kind) { return kind == FaultKind::Refusal ? "Refused" : "Thrown"; }
+void PrintTo(FaultKind kind, std::ostream* out) { *out << Name(kind); }
+
+class Fault {
+ public:
+  explicit Fault(FaultKind kind) : kind_(kind) {}
+
+  // The calls of a session that can fail, counted on the host that ran it.
+  uint64_t PointsIn(Host& host) const {
+    if (kind_ == FaultKind::Refusal) return host.calls().refusableCalls();
+    uint64_t calls = 0;
+    for (int op = 0; op < minihost::kOpCount; ++op) calls += host.calls().count(static_cast<Op>(op));
+    return calls;
+  }
+  // Makes the n-th call from now fail.
+  void Arm(Host& host, uint64_t n) {
+    fired_ = false;
+    if (kind_ == FaultKind::Refusal) {
+      host.calls().RefuseNthCall(n, kRefusal);
+      return;
+    }
+    code_ = n % 2 == 0 ? kHostOutOfMemoryError : kHostFailedError;
+    host.calls().SetObserver([this, n, seen = uint64_t{0}](Op op) mutable {
+      if (++seen != n) return;
+      fired_ = true;
+      op_ = op;
+      if (code_ == kHostOutOfMemoryError) throw std::bad_alloc();
+      throw minihost::Error(what());
+    });
+  }
+  void Disarm(Host& host) {
+    host.calls().ClearRefusal();
+    host.calls().SetObserver(nullptr);
+  }
+  bool Fired(Host& host) const { return kind_ == FaultKind::Refusal ? host.calls().refusalFired() : fired_; }
+  Op op(Host& host) const { return kind_ == FaultKind::Refusal ? host.calls().refusedOp() : op_; }
+  // What the plug-in is told, and what the host notes of an exception.
+  HostError code() const { return kind_ == FaultKind::Refusal ? kRefusal : code_; }
+  std::string what() const {
+    return code_ == kHostOutOfMemoryError ? std::bad_alloc().what() : "a host call failed on purpose";
+  }
+  FaultKind kind() const { return kind_; }
+
+ private:
+  FaultKind kind_;
+  bool fired_ = false;
+  Op op_ = Op::Count;
+  HostError code_ = 0;
+};
+
 // Runs one whole host session on `host`, as a host does it: a filter message
 // only for a registered filter, Go only after a confirmed dialog, nothing but
-// Shutdown after a failed Startup, and a refused Shutdown or property release
+// Shutdown after a failed Startup, and a failed Shutdown or property release
 // asked for again.
-SessionRecord RunSession(Host& host, std::set<MdHandle>& parameterRecords) {
+SessionRecord RunSession(Host& host, std::set<MdHandle>& parameterRecords, const Fault& fault) {
   SessionRecord session;
   BuildDrawing(host.document());
   session.pathsBefore = PathsOf(host.document());
   auto send = [&](const std::string& name, Stage stage, const std::function<HostError()>& message) {
-    bool firedBefore = host.calls().refusalFired();
+    bool firedBefore = fault.Fired(host);
     session.messages.push_back({name, stage, message()});
     host.dialogs().ClearScripts();
-    if (!firedBefore && host.calls().refusalFired()) session.faultedMessage = static_cast<int>(session.messages.size()) - 1;
+    if (!firedBefore && fault.Fired(host)) session.faultedMessage = static_cast<int>(session.messages.size()) - 1;
     return session.messages.back().result;
   };
 
@@ -194,7 +253,7 @@ SessionRecord RunSession(Host& host, std::set<MdHandle>& parameterRecords) {
   return session;
 }
 
-// The paths after a Go run without refusals, with these angles and perspective,
+// The paths after a Go run without faults, with these angles and perspective,
 // each worked out once on a host of its own.
 class CleanRuns {
  public:
@@ -249,17 +308,20 @@ void ExpectSuitesGivenBack(Host& host, const char* when) {
   for (auto& [name, use] : host.suiteUse()) EXPECT_EQ(use.outstanding(), 0) << name << " " << when;
 }
 
-TEST(FaultSweepTest, EveryRefusedHostCallOfASessionIsSurvived) {
-  // The session as it goes without refusals.
+class FaultSweepTest : public ::testing::TestWithParam<FaultKind> {};
+
+TEST_P(FaultSweepTest, EveryFailedHostCallOfASessionIsSurvived) {
+  Fault fault(GetParam());
+  // The session as it goes without faults.
   std::vector<Message> reference;
   uint64_t faultPoints = 0;
   std::vector<std::vector<PathSegment>> referenceAfter;
   {
     Host host(PluginPath());
     std::set<MdHandle> records;
-    SessionRecord session = RunSession(host, records);
+    SessionRecord session = RunSession(host, records, fault);
     reference = session.messages;
-    faultPoints = host.calls().refusableCalls();
+    faultPoints = fault.PointsIn(host);
     referenceAfter = session.pathsAfter;
     ASSERT_TRUE(session.goSent);
     ASSERT_EQ(reference.size(), 11u);
@@ -269,6 +331,7 @@ TEST(FaultSweepTest, EveryRefusedHostCallOfASessionIsSurvived) {
     ExpectSuitesGivenBack(host, "after a session");
     EXPECT_TRUE(host.memory().liveBlocks().empty());
     EXPECT_EQ(host.memory().liveHandleCount(), 1u);
+    EXPECT_EQ(host.calls().faultCount(), 0u);
   }
   ASSERT_GT(faultPoints, 100u);
 
@@ -279,39 +342,47 @@ TEST(FaultSweepTest, EveryRefusedHostCallOfASessionIsSurvived) {
   for (uint64_t n = 1; n <= faultPoints; ++n) {
     int failuresBefore = result.total_part_count();
     SessionRecord faulted;
-    Op refused = Op::Count;
+    Op failed = Op::Count;
     std::string where;
     {
       Host host(PluginPath());
       std::set<MdHandle> records;
-      host.calls().RefuseNthCall(n, kRefusal);
-      faulted = RunSession(host, records);
-      ASSERT_TRUE(host.calls().refusalFired()) << "call " << n << " of " << faultPoints << " never came";
-      refused = host.calls().refusedOp();
+      fault.Arm(host, n);
+      faulted = RunSession(host, records, fault);
+      ASSERT_TRUE(fault.Fired(host)) << "call " << n << " of " << faultPoints << " never came";
+      failed = fault.op(host);
       const Message& at = faulted.messages.at(static_cast<size_t>(faulted.faultedMessage));
-      where = "call " + std::to_string(n) + " refused: " + minihost::OpName(refused) + " in " + at.name;
+      where = "call " + std::to_string(n) + " failed: " + minihost::OpName(failed) + " in " + at.name;
       SCOPED_TRACE(where);
 
-      // The refused message answers as its rule says, every message before it as without the refusal.
+      // The failed message answers as its rule says, every message before it as without the fault.
       HostError normal = reference[static_cast<size_t>(faulted.faultedMessage)].result;
-      Outcome outcome = OutcomeOf(refused, at.stage);
-      HostError expected = outcome == Outcome::Returned ? kRefusal : outcome == Outcome::Cancels ? kUserCancelledError : normal;
+      Outcome outcome = OutcomeOf(failed, at.stage);
+      HostError expected =
+          outcome == Outcome::Returned ? fault.code() : outcome == Outcome::Cancels ? kUserCancelledError : normal;
       EXPECT_EQ(at.result, expected);
+      // The host notes what its boundary stopped.
+      bool thrown = fault.kind() == FaultKind::Exception;
+      EXPECT_EQ(host.calls().faultCount(), thrown ? 1u : 0u);
+      EXPECT_EQ(host.calls().lastFault().code, thrown ? fault.code() : 0);
+      if (thrown) {
+        EXPECT_EQ(std::string(host.calls().lastFault().what), fault.what());
+      }
       for (size_t i = 0; i < static_cast<size_t>(faulted.faultedMessage); ++i) {
         EXPECT_EQ(faulted.messages[i].result, reference[i].result) << faulted.messages[i].name;
       }
       for (const std::string& problem : faulted.problems) ADD_FAILURE() << problem;
 
-      // A refused suite release leaves suites with the plug-in; only then may the count stay open.
-      bool releaseRefused = refused == Op::BasicReleaseSuite;
-      if (!releaseRefused) ExpectSuitesGivenBack(host, "after the session");
+      // A failed suite release leaves suites with the plug-in; only then may the count stay open.
+      bool releaseFailed = failed == Op::BasicReleaseSuite;
+      if (!releaseFailed) ExpectSuitesGivenBack(host, "after the session");
       // The art list is handed back once for every list the host made.
-      uint64_t lists = host.calls().count(Op::MatchingGetArt) - (refused == Op::MatchingGetArt ? 1 : 0);
+      uint64_t lists = host.calls().count(Op::MatchingGetArt) - (failed == Op::MatchingGetArt ? 1 : 0);
       EXPECT_EQ(host.calls().count(Op::MdDisposeHandle), lists);
 
       // The next session on the same host runs as if nothing had happened.
-      host.calls().ClearRefusal();
-      SessionRecord next = RunSession(host, records);
+      fault.Disarm(host);
+      SessionRecord next = RunSession(host, records, fault);
       ASSERT_EQ(next.messages.size(), reference.size());
       for (size_t i = 0; i < reference.size(); ++i) {
         EXPECT_EQ(next.messages[i].result, reference[i].result) << "next session: " << reference[i].name;
@@ -320,17 +391,17 @@ TEST(FaultSweepTest, EveryRefusedHostCallOfASessionIsSurvived) {
       for (size_t p = 0; p < referenceAfter.size(); ++p) {
         EXPECT_TRUE(Same(next.pathsAfter[p], referenceAfter[p])) << "next session: path " << p;
       }
-      if (!releaseRefused) ExpectSuitesGivenBack(host, "after the next session");
+      if (!releaseFailed) ExpectSuitesGivenBack(host, "after the next session");
 
-      // Nothing is left but the host's own parameter records and what the host refused to take back.
-      EXPECT_EQ(host.memory().liveBlocks().size(), refused == Op::BlocksFree ? 1u : 0u);
-      EXPECT_EQ(host.memory().liveHandleCount(), records.size() + (refused == Op::MdDisposeHandle ? 1u : 0u));
+      // Nothing is left but the host's own parameter records and what the host failed to take back.
+      EXPECT_EQ(host.memory().liveBlocks().size(), failed == Op::BlocksFree ? 1u : 0u);
+      EXPECT_EQ(host.memory().liveHandleCount(), records.size() + (failed == Op::MdDisposeHandle ? 1u : 0u));
       EXPECT_TRUE(host.memory().faults().empty());
-      lists = host.calls().count(Op::MatchingGetArt) - (refused == Op::MatchingGetArt ? 1 : 0);
+      lists = host.calls().count(Op::MatchingGetArt) - (failed == Op::MatchingGetArt ? 1 : 0);
       EXPECT_EQ(host.calls().count(Op::MdDisposeHandle), lists);
     }
     {
-      // Every path whole or untouched, against a run without refusals with the record that Go found.
+      // Every path whole or untouched, against a run without faults with the record that Go found.
       SCOPED_TRACE(where);
       if (faulted.goSent) {
         ExpectPathsWholeOrUntouched(faulted, cleanRuns.For(faulted.recordAtGo));
@@ -343,9 +414,13 @@ TEST(FaultSweepTest, EveryRefusedHostCallOfASessionIsSurvived) {
     if (result.total_part_count() == failuresBefore) ++survived;
     if (::testing::Test::HasFatalFailure()) break;
   }
-  std::cout << "fault sweep: " << faultPoints << " fault points tried, " << survived << " survived" << std::endl;
+  std::cout << "fault sweep (" << Name(fault.kind()) << "): " << faultPoints << " fault points tried, " << survived
+            << " survived" << std::endl;
   EXPECT_EQ(survived, faultPoints);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultSweepTest, ::testing::Values(FaultKind::Refusal, FaultKind::Exception),
+                         [](const ::testing::TestParamInfo<FaultKind>& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace vantrel_test

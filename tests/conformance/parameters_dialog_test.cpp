@@ -132,6 +132,28 @@ TEST_F(ParametersDialogTest, CancelAfterPreviewLeavesTheRecordBitForBit) {
   for (const ModalSession& session : host().dialogs().sessions()) EXPECT_NE(session.resourceId, 16051);
 }
 
+// A host may read the record while the dialog is up: each Preview puts the
+// angles typed so far into it (the perspective waits for OK); typing alone
+// changes nothing.
+TEST_F(ParametersDialogTest, WhileTheDialogIsUpPreviewPutsTheTypedAnglesInTheRecord) {
+  SetParameters(1, 2, 3, 4);
+  RecordWords before = Words();
+  std::vector<RecordWords> seen;
+  auto look = UserAction::Inspect([&] { seen.push_back(Words()); });
+  EXPECT_EQ(Run({UserAction::TypeInto(3, "15"), UserAction::TypeInto(5, "-25.5"), UserAction::TypeInto(6, "400"),
+                 UserAction::TypeInto(9, "50"), look, UserAction::Press(1000), look, UserAction::TypeInto(3, "-90"),
+                 look, UserAction::Press(1000), look, UserAction::Escape()}),
+            kUserCancelledError);
+  RecordWords firstPreview = before;
+  firstPreview[0] = Points(15);
+  firstPreview[2] = Points(-25.5);
+  firstPreview[3] = Points(360);  // as the field holds it
+  RecordWords secondPreview = firstPreview;
+  secondPreview[0] = Points(-90);
+  EXPECT_EQ(seen, (std::vector<RecordWords>{before, firstPreview, firstPreview, secondPreview}));
+  EXPECT_EQ(Words(), before);
+}
+
 TEST_F(ParametersDialogTest, PreviewThenOkEqualsOkAlone) {
   const std::vector<UserAction> typed = {UserAction::TypeInto(3, "15"), UserAction::TypeInto(5, "25"),
                                          UserAction::TypeInto(6, "35"), UserAction::TypeInto(9, "45")};

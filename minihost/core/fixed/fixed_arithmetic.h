@@ -9,28 +9,28 @@
 
 namespace minihost {
 
-inline int32_t Saturate(int64_t value) {
+inline int32_t Saturate(int64_t value) noexcept {
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(value);
 }
 
 // The 32-bit two's-complement sum.
-inline Fixed FixedAdd(Fixed a, Fixed b) {
+inline Fixed FixedAdd(Fixed a, Fixed b) noexcept {
   return static_cast<Fixed>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 // round(a·b / 65536), halves towards +infinity, before it is saturated.
-inline int64_t ExactFixedMul(Fixed a, Fixed b) {
+inline int64_t ExactFixedMul(Fixed a, Fixed b) noexcept {
   int64_t product = static_cast<int64_t>(a) * b;
   return (product + 0x8000) >> 16;
 }
 
-inline Fixed FixedMul(Fixed a, Fixed b) { return Saturate(ExactFixedMul(a, b)); }
+inline Fixed FixedMul(Fixed a, Fixed b) noexcept { return Saturate(ExactFixedMul(a, b)); }
 
 // round(a·65536 / b), halves away from zero, before it is saturated; b is not 0.
 // Worked on magnitudes: an unsigned division is markedly quicker than a signed one.
-inline int64_t ExactFixedDiv(Fixed a, Fixed b) {
+inline int64_t ExactFixedDiv(Fixed a, Fixed b) noexcept {
   uint64_t numerator = static_cast<uint64_t>(a < 0 ? -static_cast<int64_t>(a) : a) << 16;
   uint64_t divisor = static_cast<uint64_t>(b < 0 ? -static_cast<int64_t>(b) : b);
   uint64_t quotient = numerator / divisor;
@@ -41,7 +41,7 @@ inline int64_t ExactFixedDiv(Fixed a, Fixed b) {
 }
 
 // A zero divisor gives the extreme of a's sign.
-inline Fixed FixedDiv(Fixed a, Fixed b) {
+inline Fixed FixedDiv(Fixed a, Fixed b) noexcept {
   if (b == 0) return a >= 0 ? INT32_MAX : INT32_MIN;
   return Saturate(ExactFixedDiv(a, b));
 }
@@ -63,8 +63,8 @@ struct OutOfRange {
 };
 
 // The Fract nearest to sin(x / 65536) · 2^30 and likewise for the cosine.
-Fract FixedSin(Fixed radians);
-Fract FixedCos(Fixed radians);
+Fract FixedSin(Fixed radians) noexcept;
+Fract FixedCos(Fixed radians) noexcept;
 
 // Smallest rectangle enclosing both, in the host's y-up order; out may alias a or b.
 inline void UnionFixedRect(const FixedRect& a, const FixedRect& b, FixedRect* out) {

@@ -135,7 +135,7 @@ Pair SineOrCosine(Fixed radians, bool cosine) {
 
 }  // namespace
 
-Fract FixedSin(Fixed radians) { return NearestFract(SineOrCosine(radians, false)); }
-Fract FixedCos(Fixed radians) { return NearestFract(SineOrCosine(radians, true)); }
+Fract FixedSin(Fixed radians) noexcept { return NearestFract(SineOrCosine(radians, false)); }
+Fract FixedCos(Fixed radians) noexcept { return NearestFract(SineOrCosine(radians, true)); }
 
 }  // namespace minihost

@@ -5,15 +5,21 @@
 #include <cstring>
 
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 
 namespace minihost {
 
 namespace {
 
-BOOL WINAPI CountingMessageBeep(UINT) {
+BOOL CountBeep(UINT) {
   if (Host* host = Host::CurrentOrNull()) host->CountBeep();
   return TRUE;
 }
+
+// The system's convention, not the suites': a boundary of its own around the
+// count. A beep that could not be counted was still made, as far as the
+// plug-in is concerned.
+BOOL WINAPI CountingMessageBeep(UINT type) { return Served<CountBeep, TRUE>(type); }
 
 // The import address table entry through which `module` calls dll!function,
 // found by name in the import lookup table that the linker writes beside it.

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
@@ -8,7 +9,7 @@ namespace minihost {
 namespace {
 
 // Copies at most maxLength characters and a terminator; absent strings read as empty.
-HostError HOST_API GetIndexString(PluginRef plugin, int32_t listId, int32_t index,
+HostError GetIndexString(PluginRef plugin, int32_t listId, int32_t index,
                                   char* buffer, int32_t maxLength) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::ADMGetIndexString)) {
@@ -26,6 +27,6 @@ HostError HOST_API GetIndexString(PluginRef plugin, int32_t listId, int32_t inde
 
 }  // namespace
 
-const ADMBasicSuite kADMBasicSuite = {GetIndexString};
+const ADMBasicSuite kADMBasicSuite = {Served<GetIndexString>};
 
 }  // namespace minihost

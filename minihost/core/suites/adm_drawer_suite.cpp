@@ -1,4 +1,5 @@
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
@@ -15,29 +16,29 @@ HostError WithDrawing(Op op, DrawerRef drawer, Record record) {
   return 0;
 }
 
-HostError HOST_API GetBoundsRect(DrawerRef drawer, PixelRect* bounds) {
+HostError GetBoundsRect(DrawerRef drawer, PixelRect* bounds) {
   return WithDrawing(Op::DrawerGetBounds, drawer, [&](Drawing& d) { *bounds = d.bounds; });
 }
 
-HostError HOST_API SetColor(DrawerRef drawer, int32_t colour) {
+HostError SetColor(DrawerRef drawer, int32_t colour) {
   return WithDrawing(Op::DrawerSetColor, drawer, [&](Drawing& d) { d.colour = colour; });
 }
 
-HostError HOST_API DrawLine(DrawerRef drawer, const PixelPoint* from, const PixelPoint* to) {
+HostError DrawLine(DrawerRef drawer, const PixelPoint* from, const PixelPoint* to) {
   return WithDrawing(Op::DrawerDrawLine, drawer, [&](Drawing& d) { d.lines.push_back({*from, *to, d.colour}); });
 }
 
-HostError HOST_API DrawRect(DrawerRef drawer, const PixelRect* rect) {
+HostError DrawRect(DrawerRef drawer, const PixelRect* rect) {
   return WithDrawing(Op::DrawerDrawRect, drawer, [&](Drawing& d) { d.rects.push_back({*rect, d.colour}); });
 }
 
 }  // namespace
 
 const ADMDrawerSuite kADMDrawerSuite = {
-    .getBoundsRect = GetBoundsRect,
-    .setColor = SetColor,
-    .drawLine = DrawLine,
-    .drawRect = DrawRect,
+    .getBoundsRect = Served<GetBoundsRect>,
+    .setColor = Served<SetColor>,
+    .drawLine = Served<DrawLine>,
+    .drawRect = Served<DrawRect>,
 };
 
 }  // namespace minihost

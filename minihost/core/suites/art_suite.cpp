@@ -1,12 +1,13 @@
 #include "minihost/core/document/art_bounds.h"
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
 
 namespace {
 
-HostError HOST_API GetArtBounds(ArtHandle art, FixedRect* bounds) {
+HostError GetArtBounds(ArtHandle art, FixedRect* bounds) {
   if (HostError refused = Host::Current().calls().Enter(Op::ArtGetBounds)) return refused;
   if (art == nullptr) return kBadArtError;
   *bounds = ArtBounds(*Art::FromHandle(art));
@@ -15,6 +16,6 @@ HostError HOST_API GetArtBounds(ArtHandle art, FixedRect* bounds) {
 
 }  // namespace
 
-const ArtSuite kArtSuite = {.getArtBounds = GetArtBounds};
+const ArtSuite kArtSuite = {.getArtBounds = Served<GetArtBounds>};
 
 }  // namespace minihost

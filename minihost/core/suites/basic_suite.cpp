@@ -1,13 +1,14 @@
 #include <cstring>
 
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
 
 namespace {
 
-HostError HOST_API AcquireSuite(const char* name, int32_t version, const void** suite) {
+HostError AcquireSuite(const char* name, int32_t version, const void** suite) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::BasicAcquireSuite)) return refused;
   for (const ServedSuite& served : kServedSuites) {
@@ -20,7 +21,7 @@ HostError HOST_API AcquireSuite(const char* name, int32_t version, const void** 
   return kSuiteNotFoundError;
 }
 
-HostError HOST_API ReleaseSuite(const char* name, int32_t version) {
+HostError ReleaseSuite(const char* name, int32_t version) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::BasicReleaseSuite)) return refused;
   for (const ServedSuite& served : kServedSuites) {
@@ -34,13 +35,19 @@ HostError HOST_API ReleaseSuite(const char* name, int32_t version) {
   return kSuiteNotFoundError;
 }
 
-int32_t HOST_API IsEqual(const char* a, const char* b) {
-  Host::Current().calls().Enter(Op::BasicIsEqual);
+int32_t StringsEqual(const char* a, const char* b) noexcept {
   return std::strcmp(a, b) == 0 ? 1 : 0;
+}
+
+int32_t IsEqual(const char* a, const char* b) {
+  Host::Current().calls().Enter(Op::BasicIsEqual);
+  return StringsEqual(a, b);
 }
 
 }  // namespace
 
-const BasicSuite kBasicSuite = {AcquireSuite, ReleaseSuite, IsEqual};
+// Should counting the comparison fail, the comparison still needs nothing of the host.
+const BasicSuite kBasicSuite = {Served<AcquireSuite>, Served<ReleaseSuite>,
+                                Served<IsEqual, StringsEqual>};
 
 }  // namespace minihost

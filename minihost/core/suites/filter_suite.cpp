@@ -1,6 +1,7 @@
 #include <string>
 
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
@@ -12,7 +13,7 @@ std::string FromPString(const unsigned char* text) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-HostError HOST_API AddFilter(PluginRef, const char* name, const FilterMenuStrings* menu,
+HostError AddFilter(PluginRef, const char* name, const FilterMenuStrings* menu,
                              int32_t options, FilterHandle* filter) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::FilterAdd)) return refused;
@@ -29,6 +30,6 @@ HostError HOST_API AddFilter(PluginRef, const char* name, const FilterMenuString
 
 }  // namespace
 
-const FilterSuite kFilterSuite = {AddFilter};
+const FilterSuite kFilterSuite = {Served<AddFilter>};
 
 }  // namespace minihost

@@ -1,5 +1,6 @@
 #include "minihost/core/fixed/fixed_arithmetic.h"
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
@@ -24,7 +25,7 @@ namespace {
 
 bool Fits(int64_t value) { return value == static_cast<int32_t>(value); }
 
-Fixed HOST_API Add(Fixed a, Fixed b) {
+Fixed Add(Fixed a, Fixed b) {
   Fixed sum;
   if (__builtin_add_overflow(a, b, &sum)) NoteOutOfRange(static_cast<int64_t>(a) + b);
   return sum;  // wrapped, as FixedAdd gives it
@@ -35,21 +36,18 @@ Fixed HOST_API Add(Fixed a, Fixed b) {
   return Saturated(exact);
 }
 
-Fixed HOST_API Mul(Fixed a, Fixed b) {
+Fixed Mul(Fixed a, Fixed b) {
   int64_t exact = ExactFixedMul(a, b);
   return Fits(exact) ? static_cast<Fixed>(exact) : ProductSaturated(exact);
 }
 
-Fixed HOST_API Div(Fixed a, Fixed b) {
+Fixed Div(Fixed a, Fixed b) {
   if (b == 0) return DivideByZero(a);
   int64_t exact = ExactFixedDiv(a, b);
   return Fits(exact) ? static_cast<Fixed>(exact) : Saturated(exact);
 }
 
-Fract HOST_API Sin(Fixed radians) { return FixedSin(radians); }
-Fract HOST_API Cos(Fixed radians) { return FixedCos(radians); }
-
-HostError HOST_API UnionRect(const FixedRect* a, const FixedRect* b, FixedRect* out) {
+HostError UnionRect(const FixedRect* a, const FixedRect* b, FixedRect* out) {
   if (HostError refused = Host::Current().calls().Enter(Op::FixedUnionRect)) return refused;
   UnionFixedRect(*a, *b, out);
   return 0;
@@ -57,13 +55,16 @@ HostError HOST_API UnionRect(const FixedRect* a, const FixedRect* b, FixedRect* 
 
 }  // namespace
 
+// Should noting a cut result fail, the result is still the host's arithmetic,
+// without the note. The sine and cosine are arithmetic on doubles alone and
+// throw nothing.
 const FixedMathSuite kFixedMathSuite = {
-    .fixedAdd = Add,
-    .fixedMul = Mul,
-    .fixedDiv = Div,
-    .fixedSin = Sin,
-    .fixedCos = Cos,
-    .unionFixedRect = UnionRect,
+    .fixedAdd = Served<Add, FixedAdd>,
+    .fixedMul = Served<Mul, FixedMul>,
+    .fixedDiv = Served<Div, FixedDiv>,
+    .fixedSin = Served<FixedSin>,
+    .fixedCos = Served<FixedCos>,
+    .unionFixedRect = Served<UnionRect>,
 };
 
 }  // namespace minihost

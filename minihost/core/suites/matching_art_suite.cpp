@@ -2,6 +2,7 @@
 
 #include "minihost/core/document/document.h"
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
@@ -9,7 +10,7 @@ namespace minihost {
 namespace {
 
 // Always hands back a new handle, also for no match: the caller disposes of it.
-HostError HOST_API GetMatchingArt(const MatchSpec* specs, int32_t specCount, MdHandle* list,
+HostError GetMatchingArt(const MatchSpec* specs, int32_t specCount, MdHandle* list,
                                   int32_t* count) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::MatchingGetArt)) return refused;
@@ -27,6 +28,6 @@ HostError HOST_API GetMatchingArt(const MatchSpec* specs, int32_t specCount, MdH
 
 }  // namespace
 
-const MatchingArtSuite kMatchingArtSuite = {.getMatchingArt = GetMatchingArt};
+const MatchingArtSuite kMatchingArtSuite = {.getMatchingArt = Served<GetMatchingArt>};
 
 }  // namespace minihost

@@ -2,6 +2,7 @@
 
 #include "minihost/core/document/document.h"
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
@@ -20,7 +21,7 @@ bool InRange(const std::vector<PathSegment>& segments, int32_t first, int32_t co
   return first >= 0 && count >= 0 && first < size && static_cast<int64_t>(first) + count <= size;
 }
 
-HostError HOST_API GetSegmentCount(ArtHandle art, int16_t* count) {
+HostError GetSegmentCount(ArtHandle art, int16_t* count) {
   if (HostError refused = Host::Current().calls().Enter(Op::PathGetSegmentCount)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
@@ -28,7 +29,7 @@ HostError HOST_API GetSegmentCount(ArtHandle art, int16_t* count) {
   return 0;
 }
 
-HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t count, PathSegment* out) {
+HostError GetSegments(ArtHandle art, int32_t first, int32_t count, PathSegment* out) {
   if (HostError refused = Host::Current().calls().Enter(Op::PathGetSegments)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
   if (segments == nullptr) return kBadArtError;
@@ -42,7 +43,7 @@ HostError HOST_API GetSegments(ArtHandle art, int32_t first, int32_t count, Path
   return 0;
 }
 
-HostError HOST_API SetSegments(ArtHandle art, int32_t first, int32_t count, const PathSegment* in) {
+HostError SetSegments(ArtHandle art, int32_t first, int32_t count, const PathSegment* in) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::PathSetSegments)) return refused;
   std::vector<PathSegment>* segments = SegmentsOf(art);
@@ -63,9 +64,9 @@ HostError HOST_API SetSegments(ArtHandle art, int32_t first, int32_t count, cons
 }  // namespace
 
 const PathSuite kPathSuite = {
-    .getPathSegmentCount = GetSegmentCount,
-    .getPathSegments = GetSegments,
-    .setPathSegments = SetSegments,
+    .getPathSegmentCount = Served<GetSegmentCount>,
+    .getPathSegments = Served<GetSegments>,
+    .setPathSegments = Served<SetSegments>,
 };
 
 }  // namespace minihost

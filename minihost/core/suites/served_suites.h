@@ -1,8 +1,9 @@
 // The suite tables that minihost hands out: the basic suite of every message,
 // and the sixteen suites of host/suite_list.h by name and version, each table
 // named k<Type> (kBlocksSuite, kFixedMathSuite, ...). The operations behind
-// them are file-local functions with the suites' cdecl convention, so that no
-// name of theirs can meet another in the process; one file serves each suite.
+// them are file-local functions, so that no name of theirs can meet another in
+// the process, handed out through their boundaries (served_boundary.h); one
+// file serves each suite.
 #pragma once
 
 #include "host/suite_list.h"

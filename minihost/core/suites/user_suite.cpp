@@ -2,26 +2,27 @@
 
 #include "minihost/core/fixed/fixed_text.h"
 #include "minihost/core/host.h"
+#include "minihost/core/suites/served_boundary.h"
 #include "minihost/core/suites/served_suites.h"
 
 namespace minihost {
 
 namespace {
 
-int32_t HOST_API Cancelled() {
+int32_t Cancelled() {
   Host& host = Host::Current();
   host.calls().Enter(Op::UserCancelled);
   return host.user().Cancelled() ? 1 : 0;
 }
 
-HostError HOST_API UpdateProgress(int32_t current, int32_t maximum) {
+HostError UpdateProgress(int32_t current, int32_t maximum) {
   Host& host = Host::Current();
   if (HostError refused = host.calls().Enter(Op::UserUpdateProgress)) return refused;
   host.user().Report(current, maximum);
   return 0;
 }
 
-HostError HOST_API FixedToString(Fixed value, int32_t, unsigned char* text) {
+HostError FixedToString(Fixed value, int32_t, unsigned char* text) {
   if (HostError refused = Host::Current().calls().Enter(Op::UserFixedToString)) return refused;
   std::string decimal = FixedToText(value);
   text[0] = static_cast<unsigned char>(decimal.size());
@@ -30,7 +31,7 @@ HostError HOST_API FixedToString(Fixed value, int32_t, unsigned char* text) {
 }
 
 // Text that is not a number reads as 0.
-HostError HOST_API StringToFixed(const unsigned char* text, Fixed* value) {
+HostError StringToFixed(const unsigned char* text, Fixed* value) {
   if (HostError refused = Host::Current().calls().Enter(Op::UserStringToFixed)) return refused;
   std::string_view decimal(reinterpret_cast<const char*>(text + 1), text[0]);
   *value = TextToFixed(decimal).value_or(0);
@@ -39,11 +40,13 @@ HostError HOST_API StringToFixed(const unsigned char* text, Fixed* value) {
 
 }  // namespace
 
+// A cancel test that failed knows of no request to stop: the run goes on
+// rather than stop half done for a request that nobody made.
 const UserSuite kUserSuite = {
-    .cancelled = Cancelled,
-    .updateProgress = UpdateProgress,
-    .fixedToString = FixedToString,
-    .stringToFixed = StringToFixed,
+    .cancelled = Served<Cancelled, 0>,
+    .updateProgress = Served<UpdateProgress>,
+    .fixedToString = Served<FixedToString>,
+    .stringToFixed = Served<StringToFixed>,
 };
 
 }  // namespace minihost

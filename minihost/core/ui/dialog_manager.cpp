@@ -36,21 +36,17 @@ void StripDegreeSign(std::string& text) {
 
 std::string UserAction::Describe() const {
   switch (kind) {
-    case Kind::Type:
-      return "type \"" + text + "\" into " + std::to_string(itemId);
-    case Kind::Press:
-      return "press " + std::to_string(itemId);
-    case Kind::Cover:
-      return "cover";
-    case Kind::Uncover:
-      return "uncover";
-    case Kind::Escape:
-      return "escape";
+    case Kind::Type: return "type \"" + text + "\" into " + std::to_string(itemId);
+    case Kind::Press: return "press " + std::to_string(itemId);
+    case Kind::Cover: return "cover";
+    case Kind::Uncover: return "uncover";
+    case Kind::Escape: return "escape";
+    case Kind::Inspect: return "inspect";
   }
   return {};
 }
 
-DialogItem* OpenDialog::Item(int32_t id) {
+DialogItem* OpenDialog::Item(int32_t id) noexcept {
   for (auto& item : items) {
     if (item->id == id) return item.get();
   }
@@ -69,7 +65,7 @@ void DialogManager::RecordStep(OpenDialog& dialog, std::string what) {
 
 int32_t DialogManager::RunModal(int32_t resourceId, DialogInitProc init, void* userData) {
   std::optional<DialogTemplate> layout = FindTemplate(resourceId);
-  if (!layout) return -1;
+  if (!layout) return kDialogNotShown;
   OpenDialog dialog;
   Build(dialog, resourceId, std::move(*layout), userData);
   std::optional<DialogScript> script = TakeScript(resourceId);
@@ -203,6 +199,9 @@ void DialogManager::Play(OpenDialog& dialog, const UserAction& action) {
     case UserAction::Kind::Escape:
       dialog.ended = true;
       dialog.endedWith = kCancelItem;
+      break;
+    case UserAction::Kind::Inspect:
+      if (action.inspect) action.inspect();
       break;
   }
   RecordStep(dialog, action.Describe());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 inline int32_t HorizontalPixels(int32_t units) { return units * 6 / 4; }
 inline int32_t VerticalPixels(int32_t units) { return units * 13 / 8; }
+
+// What a modal call gives for a dialog it could not show.
+constexpr int32_t kDialogNotShown = -1;
 
 struct DialogItem {
   uint16_t id = 0;
@@ -68,18 +72,21 @@ struct Drawing {
 };
 
 struct UserAction {
-  enum class Kind { Type, Press, Cover, Uncover, Escape };
+  enum class Kind { Type, Press, Cover, Uncover, Escape, Inspect };
   Kind kind;
   uint16_t itemId = 0;
   std::string text;
+  std::function<void()> inspect;
 
-  static UserAction TypeInto(uint16_t item, std::string text) {
-    return {Kind::Type, item, std::move(text)};
+  static UserAction TypeInto(uint16_t item, std::string text) { return {Kind::Type, item, std::move(text), {}}; }
+  static UserAction Press(uint16_t item) { return {Kind::Press, item, {}, {}}; }
+  static UserAction Cover() { return {Kind::Cover, 0, {}, {}}; }
+  static UserAction Uncover() { return {Kind::Uncover, 0, {}, {}}; }
+  static UserAction Escape() { return {Kind::Escape, 0, {}, {}}; }
+  // Not the user's: the host (a test) looks at something while the dialog is up.
+  static UserAction Inspect(std::function<void()> look) {
+    return {Kind::Inspect, 0, {}, std::move(look)};
   }
-  static UserAction Press(uint16_t item) { return {Kind::Press, item, {}}; }
-  static UserAction Cover() { return {Kind::Cover, 0, {}}; }
-  static UserAction Uncover() { return {Kind::Uncover, 0, {}}; }
-  static UserAction Escape() { return {Kind::Escape, 0, {}}; }
   std::string Describe() const;
 };
 using DialogScript = std::vector<UserAction>;
@@ -111,7 +118,7 @@ struct OpenDialog {
 
   DialogRef ref() { return reinterpret_cast<DialogRef>(this); }
   static OpenDialog* From(DialogRef dialog) { return reinterpret_cast<OpenDialog*>(dialog); }
-  DialogItem* Item(int32_t id);
+  DialogItem* Item(int32_t id) noexcept;
 };
 
 // What a modal call showed, what the user did and what was drawn.
@@ -150,7 +157,8 @@ class DialogManager {
   void ClearScripts() { scripts_.clear(); }
 
   // Builds dialog `resourceId`, runs `init`, draws, plays the script; returns
-  // the id that ended the dialog, or -1 when the resource is missing or malformed.
+  // the id that ended the dialog, or kDialogNotShown when the resource is
+  // missing or malformed.
   int32_t RunModal(int32_t resourceId, DialogInitProc init, void* userData);
 
   void Draw(DialogItem& item);
