@@ -85,6 +85,7 @@ FLAT = {"x": "-45", "y": "0", "z": "90", "perspective": "0", "keep_size": "true"
 OWN_SIZE = dict(TURN, keep_size="false")
 
 NOTHING_SELECTED = "Select one or more paths or shapes"
+TEXT_ALONE = "Nothing to turn: text 'text1' is not a path: Path > Object to Path makes it one."
 LEFT_ALONE = "Left alone: text 'text1', clone 'use1'."
 
 Case = collections.namedtuple("Case", "name select params turned message second_run effect_groups",
@@ -100,6 +101,7 @@ CASES = [
     # The layer is moved; its hidden path stays as it is.
     Case("moved_layer", ["layer2"], FLAT, {"path3", "path4"}, None, False),
     Case("nothing_selected", [], TURN, set(), NOTHING_SELECTED, False),
+    Case("text_alone", ["text1"], TURN, set(), TEXT_ALONE, False),
     Case("star_and_arc", ["star1", "arc1"], TURN, {"star1", "arc1"}, None, True),
     Case("path_effect", ["lpe1"], TURN, {"lpe1"}, None, True),
     Case("path_in_a_group_with_a_path_effect", ["path6"], TURN, {"path6"}, None, True, ("group2",)),
