@@ -3,7 +3,7 @@
 # minihost, the plug-in, the man page and the Inkscape extension, and beside
 # it the Inkscape extension as one folder in a zip (minihost/inkscape/).
 set(CPACK_PACKAGE_NAME vantrel)
-set(CPACK_PACKAGE_VENDOR "Vantrel Labs")
+set(CPACK_PACKAGE_VENDOR ${VANTREL_COMPANY})
 set(CPACK_PACKAGE_CONTACT "Vantrel Labs <support@vantrel-labs.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "filter that turns vector paths in three dimensions with perspective")
@@ -12,24 +12,36 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 
-# Text for Windows users, with Windows line ends.
+# Text for Windows users, with Windows line ends, in build/packaging/TARGET.
+# With PARAGRAPHS each paragraph is one line, for a window that wraps it.
 function(vantrel_windows_text source target)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${source} text)
   string(REPLACE "@VERSION@" ${PROJECT_VERSION} text "${text}")
+  if(ARGN STREQUAL "PARAGRAPHS")
+    string(REPLACE "\n\n" "\r" text "${text}")
+    string(REPLACE "\n" " " text "${text}")
+    string(REPLACE "\r" "\n\n" text "${text}")
+  endif()
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${CMAKE_BINARY_DIR}/packaging/${target} "${text}")
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/${target} DESTINATION .)
 endfunction()
 
 if(WIN32)
   install(TARGETS vantrel RUNTIME DESTINATION .)
   vantrel_windows_text(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt)
   vantrel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
+  vantrel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE license-page.txt PARAGRAPHS)
   set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME vantrel-${PROJECT_VERSION}-win32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  # The installer is our own script (packaging/windows/NSIS.template.in).
+  # The installer is our own script (packaging/windows/NSIS.template.in); what
+  # it needs beyond CPack's own variables.
   list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+  set(CPACK_VANTREL_COPYRIGHT ${VANTREL_COPYRIGHT})
+  set(CPACK_VANTREL_HELP_LINK ${VANTREL_HELP_LINK})
+  set(CPACK_VANTREL_LICENSE_PAGE ${CMAKE_BINARY_DIR}/packaging/license-page.txt)
 else()
   set(CPACK_GENERATOR DEB ZIP)
   # Each generator packs its own component: the .deb what `cmake --install`

@@ -3,7 +3,8 @@
 # with warnings as errors, runs the native tests (with the checks of the DLL
 # and the transcript of both builds), the Windows tests under Wine, the
 # dialogs in real windows under Wine, makes the release packages and tries
-# them (the Inkscape bundle in a minimal Debian root, kept in ~/.cache/vantrel),
+# them (the Inkscape bundle in a minimal Debian root, kept in ~/.cache/vantrel;
+# the installer also page by page, as a person clicks through it),
 # runs the plug-in's tests once more under valgrind's memcheck, every native
 # test again built with AddressSanitizer (with LeakSanitizer) and
 # UndefinedBehaviorSanitizer as Debug, the tool's tests built with
@@ -34,6 +35,9 @@ echo "== release packages: the Windows zip and installer, the Debian package, th
 ls build-win/packages/*.zip build-win/packages/*.exe build/packages/*.deb build/packages/*.zip
 python3 tests/packaging/packages_test.py --windows-build=build-win --linux-build=build || [ $? -eq 77 ]
 python3 tests/packaging/inkscape_bundle_test.py --linux-build=build || [ $? -eq 77 ]
+
+echo "== the installer's pages under Wine on a virtual display, driven with xdotool"
+python3 tests/packaging/installer_pages_test.py --windows-build=build-win || [ $? -eq 77 ]
 
 echo "== the plug-in's tests under valgrind memcheck"
 for program in conformance_tests plugin_unit_tests; do

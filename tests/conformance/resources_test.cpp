@@ -160,7 +160,15 @@ TEST_F(ResourcesTest, DialogTemplatesMatchTheirLayouts) {
 }
 
 TEST_F(ResourcesTest, NothingElseIsInTheLibrary) {
-  EXPECT_EQ(resources_->all().size(), 6u);  // PIPL, three dialogs, two string-table blocks
+  const minihost::ResourceKey version = ResourceKey::Number(minihost::kVersionResourceType);
+  size_t versions = 0;
+  for (const minihost::Resource& resource : resources_->all()) versions += resource.type == version;
+  EXPECT_EQ(resources_->all().size() - versions, 6u);  // PIPL, three dialogs, two string-table blocks
+#ifdef _WIN32
+  EXPECT_EQ(versions, 1u) << "the DLL's version resource, for Windows' file properties";
+#else
+  EXPECT_EQ(versions, 0u);
+#endif
 }
 
 #ifdef _WIN32

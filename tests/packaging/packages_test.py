@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """The release packages as their users get them: the Windows zip's contents,
-the NSIS installer run silently under Wine into a scratch Plug-ins folder (its
-uninstaller, and an install over an earlier one), and the .deb unpacked into a
-scratch root where minihost must find its plug-in on its own.
+the NSIS installer and its uninstaller run silently under Wine into scratch
+Plug-ins folders through a table of cases (upgrades, moves, a DLL that a
+program holds loaded, folders that are odd or not there), the version
+resources as Windows reads them, and the .deb unpacked into a scratch root
+where minihost must find its plug-in on its own. The installer's pages are
+installer_pages_test.py's.
 
     packages_test.py --windows-build=build-win --linux-build=build [unittest args]
 
 Both builds must have made their packages (cpack in each). Exits 77 when a
 program a test needs is missing."""
 
+import collections
 import glob
 import gzip
-import hashlib
 import os
 import shutil
 import subprocess
@@ -22,12 +25,10 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import script_tests  # noqa: E402
+from wine_installs import DLL, SCRATCH, UNINSTALLER, Folders, Holder, Prefix, digest  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-RUN_UNDER_WINE = os.path.join(SOURCE, "tests", "run_under_wine.sh")
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
-UNINSTALLER = "Uninstall Vantrel.exe"
 
 WINDOWS_BUILD = None
 LINUX_BUILD = None
@@ -38,11 +39,6 @@ def the_package(build, pattern):
     if len(found) != 1:
         raise AssertionError("expected one %s in %s/packages, found %s" % (pattern, build, found or "none"))
     return found[0]
-
-
-def digest(path):
-    with open(path, "rb") as file:
-        return hashlib.sha256(file.read()).hexdigest()
 
 
 class WindowsZipTest(unittest.TestCase):
@@ -61,105 +57,171 @@ class WindowsZipTest(unittest.TestCase):
             self.assertIn("All rights reserved", archive.read("LICENSE.txt").decode("ascii"))
 
 
+# Plug-ins folders of drawing programs, by the name the cases use.
+HOST = r"C:\Host\Plug-ins"
+OTHER_HOST = r"C:\Other Host\Plug-ins"
+NON_ASCII = r"C:\Program Files\Zeichenprogramm Größe\Zusatzmodule"
+NOT_THERE = r"C:\Host\Plugins"
+
+InstallCase = collections.namedtuple("InstallCase", "name earlier held target quoted status")
+INSTALL_CASES = [
+    # earlier: the folder of an earlier install (its DLL an earlier version); held: a program holds
+    # that DLL loaded; target: /D=, or None for no /D=; quoted: /D="..." as typed at a prompt.
+    InstallCase("upgrade in the same folder", HOST, False, HOST, False, 0),
+    InstallCase("upgrade with no folder given: the earlier one", HOST, False, None, False, 0),
+    InstallCase("upgrade into another folder", HOST, False, OTHER_HOST, False, 0),
+    InstallCase("a folder with spaces and non-ASCII letters", None, False, NON_ASCII, False, 0),
+    InstallCase("a quoted folder with spaces", HOST, False, OTHER_HOST, True, 0),
+    InstallCase("the DLL in use, same folder", HOST, True, HOST, False, 2),
+    InstallCase("the earlier DLL in use, another folder", HOST, True, OTHER_HOST, False, 2),
+    InstallCase("a folder that is not there", None, False, NOT_THERE, False, 2),
+    InstallCase("no folder given and none earlier", None, False, None, False, 2),
+]
+
+
 class WindowsInstallerTest(unittest.TestCase):
-    """One Wine prefix of its own for the class, so that the registry starts empty."""
+    """Silent installs and uninstalls in one Wine prefix of the class's own,
+    where each test starts with no registration and fresh Plug-ins folders."""
 
     @classmethod
     def setUpClass(cls):
         cls.installer = the_package(WINDOWS_BUILD, "vantrel-*-win32.exe")
-        cls.dll = os.path.join(WINDOWS_BUILD, "vantrel.dll")
+        cls.version = os.path.basename(cls.installer)[len("vantrel-"):-len("-win32.exe")]
+        cls.dll = os.path.join(WINDOWS_BUILD, DLL)
         cls.work = tempfile.mkdtemp(prefix="vantrel-installer-")
-        cls.prefix = os.path.join(cls.work, "prefix")
-        cls.wine(["cmd", "/c", "exit"])
+        cls.wine = Prefix(os.path.join(cls.work, "prefix"), WINDOWS_BUILD)
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["wineserver", "-k"], env=cls.environment(), check=False)
+        cls.wine.close()
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    @classmethod
-    def environment(cls):
-        return dict(os.environ, WINEPREFIX=cls.prefix, WINEDEBUG="-all")
-
-    @classmethod
-    def wine(cls, arguments):
-        """Runs a Windows program and waits for every process it started (an
-        NSIS uninstaller goes on in a copy of itself)."""
-        result = subprocess.run([RUN_UNDER_WINE, cls.prefix] + arguments, capture_output=True, text=True,
-                                timeout=300)
-        subprocess.run(["wineserver", "-w"], env=cls.environment(), check=True, timeout=300)
-        return result
-
     def setUp(self):
-        # The drawing program's Plug-ins folder, with a plug-in of another maker in it.
-        self.host = os.path.join(self.prefix, "drive_c", "Host")
-        shutil.rmtree(self.host, ignore_errors=True)
-        self.plugins = os.path.join(self.host, "Plug-ins")
-        os.makedirs(os.path.join(self.plugins, "Other"))
-        self.other = os.path.join(self.plugins, "Other", "other.aip")
-        with open(self.other, "wb") as file:
-            file.write(b"another plug-in")
-        self.before = self.files()
-        self.wine(["reg", "delete", UNINSTALL_KEY, "/f"])
+        self.folders = Folders(self.wine, [HOST, OTHER_HOST, NON_ASCII])
+        self.wine.forget_registration()
+        self.plugins = self.wine.unix(HOST)
 
-    def files(self):
-        return sorted(os.path.relpath(os.path.join(folder, name), self.host)
-                      for folder, _, names in os.walk(self.host) for name in names)
+    def install(self, folder=HOST, quoted=False):
+        """Runs the installer silently; returns its exit status. A quoted
+        folder goes through a batch file, which passes it exactly as typed."""
+        if quoted:
+            with open(self.wine.unix(SCRATCH + "\\install.bat"), "w", newline="") as batch:
+                batch.write('@"%s" /S /D="%s"\r\n@exit /b %%errorlevel%%\r\n' % (
+                    "Z:" + self.installer.replace("/", "\\"), folder))
+            return self.wine.run(["cmd", "/c", SCRATCH + "\\install.bat"]).returncode
+        # Each word an argument of its own: Wine joins them with a space and no quotes.
+        words = [] if folder is None else ("/D=" + folder).split(" ")
+        return self.wine.run([self.installer, "/S"] + words).returncode
 
-    def registered(self):
-        result = self.wine(["reg", "query", UNINSTALL_KEY])
-        if result.returncode != 0:
-            return None
-        values = {}
-        for line in result.stdout.splitlines():
-            parts = line.split(None, 2)
-            if len(parts) == 3 and parts[1].startswith("REG_"):
-                values[parts[0]] = parts[2]
-        return values
+    def uninstall(self, folder=HOST, in_place=False):
+        """Runs the uninstaller silently; in place (_?=) it returns its own status."""
+        if in_place:
+            return self.wine.run([folder + "\\" + UNINSTALLER, "/S", "_?=" + folder]).returncode
+        return self.wine.run([folder + "\\" + UNINSTALLER, "/S"], wait_for_every_program=True).returncode
 
-    def install(self):
-        result = self.wine([self.installer, "/S", r"/D=C:\Host\Plug-ins"])
-        self.assertEqual(result.returncode, 0, result.stderr)
+    def state(self):
+        return self.wine.files(), self.wine.registrations()
 
-    def assert_installed(self):
-        self.assertEqual(self.files(), sorted(self.before + [os.path.join("Plug-ins", "vantrel.dll"),
-                                                             os.path.join("Plug-ins", UNINSTALLER)]))
-        self.assertEqual(digest(os.path.join(self.plugins, "vantrel.dll")), digest(self.dll))
-        values = self.registered()
-        self.assertIsNotNone(values, "no uninstaller registered")
-        self.assertEqual(values["DisplayName"], "Vantrel")
-        self.assertEqual(values["InstallLocation"], r"C:\Host\Plug-ins")
-        self.assertEqual(values["UninstallString"], '"C:\\Host\\Plug-ins\\%s"' % UNINSTALLER)
+    def assert_installed_in(self, folder):
+        expected = self.folders.installed(folder, digest(self.dll))
+        self.assertEqual(self.folders.matches(expected), expected, "one copy, in %s" % folder)
+        registrations = self.wine.registrations()
+        self.assertEqual(list(registrations), ["Vantrel"], "one registration")
+        values = registrations["Vantrel"]
+        uninstaller = folder + "\\" + UNINSTALLER
+        size = os.path.getsize(self.dll) + os.path.getsize(self.wine.unix(uninstaller))
+        self.assertEqual(values, dict(values, DisplayName="Vantrel", DisplayVersion=self.version,
+                                      Publisher="Vantrel Labs", InstallLocation=folder,
+                                      UninstallString='"%s"' % uninstaller,
+                                      QuietUninstallString='"%s" /S' % uninstaller,
+                                      DisplayIcon=uninstaller + ",0", EstimatedSize=(size + 1023) // 1024))
+        self.assertTrue(values["HelpLink"].startswith("https://"), values)
 
-    def uninstall(self):
-        result = self.wine([os.path.join(self.plugins, UNINSTALLER), "/S"])
-        self.assertEqual(result.returncode, 0, result.stderr)
+    def assert_uninstalls(self, folder):
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertEqual(self.wine.files(), self.folders.before, "the uninstaller left or took files")
+        self.assertEqual(self.wine.registrations(), {}, "the uninstaller is still registered")
 
     def test_silent_install_then_uninstall(self):
-        self.install()
-        self.assert_installed()
-        self.uninstall()
-        self.assertEqual(self.files(), self.before, "the uninstaller left or took files")
-        self.assertIsNone(self.registered(), "the uninstaller is still registered")
+        self.assertEqual(self.install(), 0)
+        self.assert_installed_in(HOST)
+        self.assert_uninstalls(HOST)
 
     def test_install_over_an_earlier_install(self):
-        self.install()
+        self.assertEqual(self.install(), 0)
         # An earlier version's DLL in its place.
-        with open(os.path.join(self.plugins, "vantrel.dll"), "wb") as file:
+        with open(os.path.join(self.plugins, DLL), "wb") as file:
             file.write(b"MZ an earlier vantrel.dll")
-        self.install()
-        self.assert_installed()
-        self.uninstall()
-        self.assertEqual(self.files(), self.before)
+        self.assertEqual(self.install(), 0)
+        self.assert_installed_in(HOST)
+        self.assert_uninstalls(HOST)
 
-    def test_makes_a_plug_ins_folder_that_is_not_there(self):
-        shutil.rmtree(self.plugins)
-        self.before = []
-        self.install()
-        self.assertEqual(self.files(), sorted([os.path.join("Plug-ins", "vantrel.dll"),
-                                               os.path.join("Plug-ins", UNINSTALLER)]))
-        self.uninstall()
-        self.assertEqual(self.files(), [])
+    def test_install_cases(self):
+        """Each case from no install or an earlier one; a run that cannot
+        finish changes nothing, and once the DLL is free a second run does."""
+        for case in INSTALL_CASES:
+            with self.subTest(case.name):
+                self.setUp()
+                if case.earlier is not None:
+                    self.assertEqual(self.install(case.earlier), 0)
+                    # An earlier version that still loads: the same DLL with bytes after its end.
+                    with open(self.wine.unix(case.earlier + "\\" + DLL), "ab") as file:
+                        file.write(b"an earlier version")
+                before = self.state()
+                holder = Holder(self.wine, case.earlier + "\\" + DLL) if case.held else None
+                try:
+                    status = self.install(case.target, case.quoted)
+                    self.assertEqual(status, case.status)
+                    if status != 0:
+                        self.assertEqual(self.state(), before, "a run that did not finish changed something")
+                finally:
+                    if holder is not None:
+                        holder.release()
+                outcome = "status %d" % status + (", nothing changed" if status else "")
+                if case.held:
+                    self.assertEqual(self.install(case.target, case.quoted), 0, "once the DLL is free")
+                    outcome += "; once the DLL is free, status 0"
+                where = case.target or case.earlier
+                if status == 0 or case.held:
+                    self.assert_installed_in(where)
+                    self.assert_uninstalls(where)
+                    outcome += "; one DLL and one registration, in %s; uninstalled" % where
+                print("installer, %s: %s" % (case.name, outcome), file=sys.stderr)
+
+    def test_uninstall_while_the_dll_is_in_use(self):
+        self.assertEqual(self.install(), 0)
+        before = self.state()
+        holder = Holder(self.wine, HOST + "\\" + DLL)
+        try:
+            self.assertEqual(self.uninstall(HOST, in_place=True), 2)
+            self.assertEqual(self.state(), before, "an uninstall that did not finish changed something")
+        finally:
+            holder.release()
+        self.assert_uninstalls(HOST)
+
+    def test_a_stale_copys_uninstaller_leaves_the_registration_alone(self):
+        self.assertEqual(self.install(), 0)
+        stale = self.wine.unix(OTHER_HOST)
+        for name in (DLL, UNINSTALLER):
+            shutil.copy(os.path.join(self.plugins, name), stale)
+        self.assertEqual(self.uninstall(OTHER_HOST), 0)
+        self.assert_installed_in(HOST)
+
+    def test_the_dll_installer_and_uninstaller_carry_the_version(self):
+        self.assertEqual(self.install(), 0)
+        with open(os.path.join(SOURCE, "LICENSE")) as licence:
+            copyright_line = next(line.strip() for line in licence if line.startswith("Copyright "))
+        for name, path in (("vantrel.dll", "Z:" + self.dll.replace("/", "\\")),
+                           ("the installer", "Z:" + self.installer.replace("/", "\\")),
+                           ("the uninstaller", HOST + "\\" + UNINSTALLER)):
+            with self.subTest(name):
+                info = self.wine.version_info(path)
+                self.assertEqual(info, dict(info, FILEVERSION=self.version + ".0", PRODUCTVERSION=self.version + ".0",
+                                            FileVersion=self.version, ProductVersion=self.version,
+                                            ProductName="Vantrel", CompanyName="Vantrel Labs",
+                                            LegalCopyright=copyright_line))
+                self.assertIn("FileDescription", info)
+                print("%s: %s" % (name, info), file=sys.stderr)
 
 
 class DebianPackageTest(unittest.TestCase):

@@ -120,6 +120,8 @@ void Transcript::Library() {
   Line("entry point " + host_.pipl().EntryPointName());
   std::vector<std::tuple<std::string, std::string, uint16_t, const minihost::Resource*>> sorted;
   for (const minihost::Resource& resource : host_.resources().all()) {
+    // The DLL's alone: Windows shows it in the file's properties, the host never reads it.
+    if (resource.type == minihost::ResourceKey::Number(minihost::kVersionResourceType)) continue;
     sorted.emplace_back(resource.type.ToString(), resource.id.ToString(), resource.language,
                         &resource);
   }

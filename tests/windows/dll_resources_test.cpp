@@ -1,5 +1,7 @@
 // The Windows DLL, read as a file: it carries the very resources that the Linux
-// library does, byte for byte, since both come from one compiled resource script.
+// library does, byte for byte, since both come from one compiled resource script,
+// and beside them one of its own, the version resource that Windows shows in the
+// file's properties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,9 +70,19 @@ TEST_F(DllResourcesTest, EveryResourceTheHostReadsIsThere) {
   }
 }
 
-TEST_F(DllResourcesTest, SameResourcesByteForByteAsTheLinuxLibrary) {
+bool IsVersion(const Resource& resource) {
+  return resource.type == ResourceKey::Number(kVersionResourceType);
+}
+
+TEST_F(DllResourcesTest, SameResourcesByteForByteAsTheLinuxLibraryAndOneVersionResource) {
   std::vector<Resource> fromDll = Sorted(*dll_);
   std::vector<Resource> fromLibrary = Sorted(*library_);
+  ASSERT_EQ(std::count_if(fromDll.begin(), fromDll.end(), IsVersion), 1);
+  EXPECT_EQ(std::count_if(fromLibrary.begin(), fromLibrary.end(), IsVersion), 0);
+  const Resource& version = *std::find_if(fromDll.begin(), fromDll.end(), IsVersion);
+  EXPECT_EQ(version.id, ResourceKey::Number(1));
+  EXPECT_EQ(version.language, 1033);
+  fromDll.erase(std::remove_if(fromDll.begin(), fromDll.end(), IsVersion), fromDll.end());
   ASSERT_EQ(fromDll.size(), fromLibrary.size());
   for (size_t i = 0; i < fromDll.size(); ++i) {
     const Resource& a = fromDll[i];

@@ -30,6 +30,8 @@ struct Resource {
 
 constexpr uint16_t kDialogResourceType = 5;
 constexpr uint16_t kStringResourceType = 6;
+// What Windows shows in a DLL's file properties; no host reads it.
+constexpr uint16_t kVersionResourceType = 16;
 
 class ResourceSet {
  public:
