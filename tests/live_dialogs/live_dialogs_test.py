@@ -241,6 +241,7 @@ class Session:
             raise AssertionError("minihost.exe did not end:\n" + "\n".join(self.output.lines))
         self.output.reader.join(timeout=WAIT)
         stderr = self.process.stderr.read()
+        self._close()
         if self.process.returncode != 0:
             raise AssertionError("minihost.exe failed (%d): %s" % (self.process.returncode, stderr))
         return parse(self.output.lines)
@@ -249,6 +250,13 @@ class Session:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.output.reader.join(timeout=WAIT)
+        self._close()
+
+    def _close(self):
+        for stream in (self.process.stdout, self.process.stderr):
+            if not stream.closed:
+                stream.close()
 
 
 def headless(arguments):

@@ -49,7 +49,9 @@ GCC_OF_GLIBCXX = {"3.4.28": 10, "3.4.29": 11, "3.4.30": 12, "3.4.31": 13, "3.4.3
 EXTENSIONS = "/home/Zoë Müller/.config/inkscape/extensions"
 SELECTION = ["path1", "group1"]
 # Whole degrees are what the dialog gives; the launcher passes any value on.
+# Keep size and place is on, as the dialog has it at first.
 PARAMETERS = {"x": "30", "y": "-20.5", "z": "10", "perspective": "5"}
+KEEP_SIZE = "true"
 
 LINUX_BUILD = None
 
@@ -73,7 +75,7 @@ def objdump(path):
 
 def expected_turn(document):
     """The drawing as the build's own minihost turns it."""
-    command = [os.path.join(LINUX_BUILD, "minihost"), "rotate", document, "--output=-", "-q",
+    command = [os.path.join(LINUX_BUILD, "minihost"), "rotate", document, "--output=-", "-q", "--keep-size",
                "--select=" + ",".join(SELECTION)] + ["--%s=%s" % item for item in PARAMETERS.items()]
     return subprocess.run(command, capture_output=True, check=True, timeout=60).stdout
 
@@ -81,7 +83,7 @@ def expected_turn(document):
 def launcher_arguments(document):
     """As Inkscape gives them: ids, the notebook's page, the parameters, the copy."""
     return ["--id=" + id for id in SELECTION] + ["--tab=options"] + \
-        ["--%s=%s" % item for item in PARAMETERS.items()] + [document]
+        ["--%s=%s" % item for item in PARAMETERS.items()] + ["--keep_size=" + KEEP_SIZE, document]
 
 
 class BundleContentsTest(unittest.TestCase):
