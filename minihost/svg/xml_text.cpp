@@ -88,8 +88,14 @@ StartTagText ScanStartTag(std::string_view text, size_t begin) {
   }
 }
 
-size_t FindEndTag(std::string_view text, const StartTagText& tag) {
-  int depth = 0;
+namespace {
+
+// Walks the content of the element whose start tag is `tag`, past text,
+// comments, CDATA sections and processing instructions; hands each child
+// element's start tag to `child`, which returns the offset after the child.
+// Returns the offset of the element's end tag.
+template <typename Child>
+size_t WalkContent(std::string_view text, const StartTagText& tag, Child child) {
   size_t at = tag.end;
   for (;;) {
     at = Find(text, "<", at);
@@ -100,37 +106,31 @@ size_t FindEndTag(std::string_view text, const StartTagText& tag) {
     } else if (text.compare(at, 2, "<?") == 0) {
       at = Find(text, "?>", at + 2) + 2;
     } else if (text.compare(at, 2, "</") == 0) {
-      if (depth == 0) return at;
-      --depth;
-      at = Find(text, ">", at) + 1;
+      return at;
     } else {
-      StartTagText child = ScanStartTag(text, at);
-      if (!child.selfClosing) ++depth;
-      at = child.end;
+      at = child(ScanStartTag(text, at));
     }
   }
 }
 
+// The offset after the element whose start tag is `tag`.
+size_t ElementEnd(std::string_view text, const StartTagText& tag) {
+  return tag.selfClosing ? tag.end : Find(text, ">", FindEndTag(text, tag)) + 1;
+}
+
+}  // namespace
+
+size_t FindEndTag(std::string_view text, const StartTagText& tag) {
+  return WalkContent(text, tag, [text](const StartTagText& child) { return ElementEnd(text, child); });
+}
+
 std::vector<ElementText> ChildElements(std::string_view text, const StartTagText& tag) {
   std::vector<ElementText> children;
-  size_t at = tag.end;
-  for (;;) {
-    at = Find(text, "<", at);
-    if (text.compare(at, 4, "<!--") == 0) {
-      at = Find(text, "-->", at + 4) + 3;
-    } else if (text.compare(at, 9, "<![CDATA[") == 0) {
-      at = Find(text, "]]>", at + 9) + 3;
-    } else if (text.compare(at, 2, "<?") == 0) {
-      at = Find(text, "?>", at + 2) + 2;
-    } else if (text.compare(at, 2, "</") == 0) {
-      return children;
-    } else {
-      StartTagText child = ScanStartTag(text, at);
-      size_t end = child.selfClosing ? child.end : Find(text, ">", FindEndTag(text, child)) + 1;
-      children.push_back({at, end});
-      at = end;
-    }
-  }
+  WalkContent(text, tag, [&](const StartTagText& child) {
+    children.push_back({child.begin, ElementEnd(text, child)});
+    return children.back().end;
+  });
+  return children;
 }
 
 void AppendUtf8(std::string& out, uint32_t code) {
