@@ -145,7 +145,16 @@ class Screen:
 
     def click(self, window, control_id):
         control = window.control(control_id)
-        assert control is not None and control.enabled, "no enabled control %d in %s" % (control_id, window.title)
+        if control is None or not control.enabled:
+            # A page enables its buttons a moment after it shows.
+            def enabled(windows):
+                for shown in windows:
+                    if shown.title == window.title and shown.page() == window.page():
+                        found = shown.control(control_id)
+                        if found is not None and found.enabled:
+                            return found
+                return None
+            control = self.wait_for(enabled, "control %d enabled in %s" % (control_id, window.title))
         self.move_to(control.rect)
         self.x("xdotool", "click", "1")
 
