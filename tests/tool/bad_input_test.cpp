@@ -80,8 +80,10 @@ TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
       {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), 1, "in.svg: not an SVG document (binary data)"},
       {"binary without zero bytes", "\x89PNG\r\n\x1A\n\xFF\xFE\x80", 1, "in.svg: malformed XML at line 3"},
       {"UTF-16 text", std::string("\xFF\xFE<\0s\0v\0g\0", 10), 1, "in.svg: UTF-16 text is not supported"},
-      {"truncated inside a tag", kHead + "\n<path id=\"p\" d=\"M 0 0 L 1 1\"", 1, "in.svg: malformed XML at line 2"},
-      {"truncated before the end tags", kHead + "<g><path d=\"M 0 0 L 1 1\"/>", 1, "in.svg: malformed XML at line 1"},
+      {"UTF-16 text, big-endian", std::string("\xFE\xFF\0<\0s\0v\0g", 10), 1, "in.svg: UTF-16 text is not supported"},
+      {"truncated inside a tag", kHead + "\n<path id=\"p\" d=\"M 0 0 L 1 1\"", 1, "in.svg: malformed XML at line 2: Error parsing element attribute"},
+      {"truncated before the end tags", kHead + "<g><path d=\"M 0 0 L 1 1\"/>", 1, "in.svg: malformed XML at line 1: Start-end tags mismatch"},
+      {"nesting at the limit", Nested(256), 0, ""},
       {"nesting one level past the limit", Nested(257), 1, "in.svg: g at line 1: elements are nested more than 256 levels deep"},
       {"nesting a hundred thousand deep", Nested(100000), 1, "elements are nested more than 256 levels deep"},
       // Entities are expanded within limits, and those from other files never read.

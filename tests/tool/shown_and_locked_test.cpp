@@ -46,6 +46,10 @@ void Check(const Case& c) {
   EXPECT_EQ((path->attributes() & minihost::kHiddenAttribute) != 0, c.hidden);
   EXPECT_EQ(path->LockedInDocument(), c.locked);
   EXPECT_EQ(path->selected(), c.selected);
+  // A compound path's group is hidden with its paths.
+  if (path->parent()->type() == minihost::ArtType::CompoundPath) {
+    EXPECT_EQ((path->parent()->attributes() & minihost::kHiddenAttribute) != 0, c.hidden);
+  }
   // What the filter is handed: selected paths, none hidden or locked, nor inside what is.
   const MatchSpec spec = {kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute};
   std::vector<Art*> handed = document.Match(&spec, 1);
@@ -100,6 +104,8 @@ TEST(ShownAndLockedTest, EveryKeywordOfVisibility) {
                                     "</g>"},
       {"hidden inside a shown group",
        "<g visibility=\"visible\">" + Target(" visibility=\"hidden\"") + "</g>", true},
+      {"a compound path", "<path id=\"t\" d=\"M 0 0 L 1 1 M 2 2 L 3 3\" visibility=\"hidden\"/>",
+       true},
       {"a hidden group inside a nested viewport",
        "<svg visibility=\"hidden\">" + Target() + "</svg>", true},
   };
@@ -118,6 +124,18 @@ TEST(ShownAndLockedTest, EveryKeywordOfDisplay) {
       {"the style attribute over the presentation attribute",
        Target(" display=\"none\" style=\"display:inline\"")},
       {"in a style sheet", Sheet("rect.c { display: none }") + Target(" class=\"c\""), true},
+      {"in a style sheet for the screen",
+       "<style media=\" screen \">#t { display: none }</style>" + Target(), true},
+      {"in a style sheet for all media",
+       "<style media=\"all\">#t { display: none }</style>" + Target(), true},
+      {"in a style sheet of CSS",
+       "<style type=\"text/css\">#t { display: none }</style>" + Target(), true},
+      {"in a style sheet for print, left out",
+       "<style media=\"print\">#t { display: none }</style>" + Target()},
+      {"in a style sheet of another type, left out",
+       "<style type=\"text/xsl\">#t { display: none }</style>" + Target()},
+      {"in a style element of another namespace, left out",
+       "<x:style xmlns:x=\"urn:example:other\">#t { display: none }</x:style>" + Target()},
       {"an important rule over the style attribute",
        Sheet(".c { display: none !important }") + Target(" class=\"c\" style=\"display:inline\""),
        true},
@@ -152,6 +170,10 @@ TEST(ShownAndLockedTest, LocksAndWhatIsSelected) {
                                                     Target(" sodipodi:insensitive=\"true\"") +
                                                     "</g>"},
       {"without a prefix", Target(" insensitive=\"true\"")},
+      // An attribute without a prefix is in no namespace, whatever the default one.
+      {"without a prefix, the drawing program's the default namespace",
+       "<svg:rect xmlns:svg=\"http://www.w3.org/2000/svg\" xmlns=\"" + std::string(kSodipodi) +
+           "\" id=\"t\"" + kRect + " insensitive=\"true\"/>"},
       {"in Inkscape's namespace", Target(" xmlns:inkscape=\"http://www.inkscape.org/namespaces/"
                                          "inkscape\" inkscape:insensitive=\"true\"")},
       {"a locked group", "<g sodipodi:insensitive=\"true\"><g>" + Target() + "</g></g>", false,
@@ -170,6 +192,35 @@ TEST(ShownAndLockedTest, LocksAndWhatIsSelected) {
       {"nothing chosen", Target(), false, false, "", std::vector<std::string>{}, false},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// SVG's elements draw, under whatever prefix stands for its namespace; in a
+// drawing whose root is in no namespace, so do those in none.
+TEST(ShownAndLockedTest, WhatDrawsByItsNamespace) {
+  const std::string svg = "http://www.w3.org/2000/svg";
+  const std::string rect = " id=\"t\" width=\"1\" height=\"1\"/>";
+  struct Drawn {
+    const char* name;
+    std::string text;
+    bool drawn;
+  };
+  const Drawn cases[] = {
+      {"no namespace anywhere", "<svg>" + std::string("<rect") + rect + "</svg>", true},
+      {"another namespace in a drawing of none",
+       "<svg><x:rect xmlns:x=\"urn:example:other\"" + rect + "</svg>", false},
+      {"another default namespace in a drawing of none",
+       "<svg><rect xmlns=\"urn:example:other\"" + rect + "</svg>", false},
+      {"a prefix for SVG", "<s:svg xmlns:s=\"" + svg + "\"><s:rect" + rect + "</s:svg>", true},
+      {"no prefix in a drawing whose root has one",
+       "<s:svg xmlns:s=\"" + svg + "\"><rect" + rect + "</s:svg>", false},
+  };
+  for (const Drawn& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document document;
+    std::unique_ptr<minihost::svg::SvgDocument> drawing =
+        minihost::svg::ReadSvgText(c.text, "drawn.svg", document);
+    EXPECT_EQ(drawing->shapes().size(), c.drawn ? 1u : 0u);
+  }
 }
 
 }  // namespace
