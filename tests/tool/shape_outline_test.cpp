@@ -1,6 +1,7 @@
-// Every basic shape's outline on the page, against outlines worked out here
-// from SVG's own definitions of the shapes: which anchors and handles, in
-// which order, and whether the path is closed.
+// Every basic shape's outline on the page, and a path's arcs, quadratic
+// curves and closing, against outlines worked out here from SVG's own
+// definitions: which anchors and handles, in which order, and whether the
+// path is closed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -318,6 +319,50 @@ TEST(ShapeOutlineTest, TransformsPlaceTheOutline) {
        "<g transform='translate(10 0)'><g transform='scale(2)'><line x1='1' y1='2' x2='3' "
        "y2='4'/></g></g>",
        {Corners({{12, 4}, {16, 8}}), false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectOutline(c.shape, c.outline, c.width, c.height);
+  }
+}
+
+// A path's arcs become cubic pieces of at most a quarter turn each, its
+// quadratic curves the cubics that draw them, and a curve back to the start
+// closes it where a line back stays a segment of its own.
+TEST(ShapeOutlineTest, ArcsQuadraticCurvesAndClosingInPaths) {
+  const double r = 10 * K;
+  const Case cases[] = {
+      {"a circle in two half arcs",
+       "<path d='M 60 40 A 10 10 0 0 1 40 40 A 10 10 0 0 1 60 40 Z'/>",
+       {Ellipse(50, 40, 10, 10)}},
+      {"a quarter of an ellipse",
+       "<path d='M 70 40 A 20 10 0 0 1 50 50'/>",
+       {{{{70, 40}, {70, 40}, {70, 40 + r}}, {{50 + 2 * r, 50}, {50, 50}, {50, 50}}}, false}},
+      {"three quarters the other way",
+       "<path d='M 60 40 A 10 10 0 1 0 50 50'/>",
+       {{{{60, 40}, {60, 40}, {60, 40 - r}},
+         {{50 + r, 30}, {50, 30}, {50 - r, 30}},
+         {{40, 40 - r}, {40, 40}, {40, 40 + r}},
+         {{50 - r, 50}, {50, 50}, {50, 50}}},
+        false}},
+      {"radii too small for the chord grow to half of it",
+       "<path d='M 60 40 A 1 1 0 0 1 40 40'/>",
+       {{{{60, 40}, {60, 40}, {60, 40 + r}},
+         {{50 + r, 50}, {50, 50}, {50 - r, 50}},
+         {{40, 40 + r}, {40, 40}, {40, 40}}},
+        false}},
+      {"an arc of radius zero is a line",
+       "<path d='M 10 10 A 0 5 0 0 1 50 10'/>",
+       {Corners({{10, 10}, {50, 10}}), false}},
+      {"a quadratic curve",
+       "<path d='M 0 0 Q 30 60 60 0'/>",
+       {{{{0, 0}, {0, 0}, {20, 40}}, {{40, 40}, {60, 0}, {60, 0}}}, false}},
+      {"a line back to the start stays a segment",
+       "<path d='M 10 10 L 50 10 L 50 50 L 10 10 Z'/>",
+       {Corners({{10, 10}, {50, 10}, {50, 50}, {10, 10}})}},
+      {"a curve back to the start closes it",
+       "<path d='M 10 10 L 50 10 C 50 30 30 50 10 10 Z'/>",
+       {{{{30, 50}, {10, 10}, {10, 10}}, {{50, 10}, {50, 10}, {50, 30}}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
