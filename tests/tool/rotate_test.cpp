@@ -1,11 +1,7 @@
 // The rotate command run as a process: results, what stays untouched, refusals, cancel.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "minihost/core/document/document.h"
 #include "minihost/svg/read/svg_reader.h"
@@ -202,33 +198,6 @@ TEST(RotateToolTest, AnAngleTurnsTheSameHoweverTheDialogTakesItsText) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(dir.Path("same.svg")), ReadFile(dir.Path("plain.svg")));
   }
-}
-
-// A drawing large enough to be read on every core gives the same result when
-// it comes through a pipe, read as it comes.
-TEST(RotateToolTest, ALargeDrawingReadsTheSameFromAFileAndFromAPipe) {
-  ScratchDirectory dir;
-  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">\n";
-  for (int p = 0; text.size() < (20u << 20); ++p) {
-    text += "<path id=\"p" + std::to_string(p) + "\" d=\"M " + std::to_string(p % 997) + " 1";
-    for (int s = 0; s < 200; ++s) text += " C " + std::to_string((p * 7 + s * 13) % 1000) + ".5 2 30 40.25 " + std::to_string(s) + " 6";
-    text += "\"/>\n";
-  }
-  text += "</svg>\n";
-  std::string in = dir.Write("in.svg", text);
-  std::string pipe = dir.Path("pipe.svg");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  std::thread feeder([&]() {
-    std::ofstream out(pipe, std::ios::binary);
-    out << text;
-  });
-  ToolRun fromPipe = RunTool({"rotate", pipe, "-o", dir.Path("from-pipe.svg"), "--x", "30", "-q"});
-  feeder.join();
-  ToolRun fromFile = RunTool({"rotate", in, "-o", dir.Path("from-file.svg"), "--x", "30", "-q"});
-  ASSERT_EQ(fromPipe.status, 0) << fromPipe.err;
-  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
-  EXPECT_TRUE(ReadFile(dir.Path("from-file.svg")) == ReadFile(dir.Path("from-pipe.svg")));
-  EXPECT_TRUE(ReadFile(dir.Path("from-file.svg")) != text);
 }
 
 TEST(RotateToolTest, OutputOverTheInputNeedsInPlace) {

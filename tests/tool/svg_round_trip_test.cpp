@@ -84,6 +84,38 @@ TEST(SvgRoundTripTest, WrittenCoordinatesReadBackExactly) {
   }
 }
 
+// What the host leaves as it was is written back in the fewest digits that
+// read back to it: whole numbers without a point, no trailing zeros, no
+// negative zero, whatever the shape's transform.
+TEST(SvgRoundTripTest, NumbersAreWrittenInTheFewestDigitsThatReadBack) {
+  struct Case {
+    const char* name;
+    std::string shape;
+    std::string data;  // written back
+  };
+  const std::string path = "d=\"M 0 0 L 10 20.5 C 1 -2 3.25 4 0 -10 Z\"/>";
+  const std::string written = "M 0 0 L 10 20.5 C 1 -2 3.25 4 0 -10 Z";
+  const Case cases[] = {
+      {"no transform", "<path " + path, written},
+      {"moved by whole units", "<path transform=\"translate(3 -4)\" " + path, written},
+      {"scaled", "<path transform=\"scale(2)\" " + path, written},
+      {"turned", "<path transform=\"rotate(45)\" " + path, written},
+      {"turned about a point", "<path transform=\"rotate(33 50 50)\" " + path, written},
+      {"skewed", "<path transform=\"skewX(30)\" " + path, written},
+      {"a rect", "<rect x=\"1\" y=\"2.5\" width=\"3\" height=\"4\"/>", "M 1 2.5 L 4 2.5 L 4 6.5 L 1 6.5 Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document document;
+    std::unique_ptr<SvgDocument> drawing = ReadSvgText(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">" + c.shape + "</svg>", "in.svg", document);
+    for (Art* art : document.Paths()) art->MarkWritten();
+    std::string text = TextWithChanges(*drawing);
+    size_t begin = text.find(" d=\"") + 4;
+    EXPECT_EQ(text.substr(begin, text.find('"', begin) - begin), c.data);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel_test
 

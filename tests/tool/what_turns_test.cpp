@@ -82,8 +82,14 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
   const Case cases[] = {
       {"hidden-shapes.svg",
        {"shown", "shows-again"},
-       {"display-attribute", "display-style", "visibility-hidden", "important", "inherits-hidden",
-        "inside-display-none"},
+       {"display-attribute", "display-style", "visibility-hidden", "collapse", "upper-case", "important", "inherits-hidden",
+        "inside-display-none", "hidden-clone", "hidden-text", "hidden-image"},
+       {10, 90, 50, 50},
+       0,
+       "2 shapes turned"},
+      {"locked-shapes.svg",
+       {"free", "other-namespace"},
+       {"locked-true", "locked-one", "in-locked-group"},
        {10, 90, 50, 50},
        0,
        "2 shapes turned"},
@@ -186,8 +192,13 @@ TEST(WhatTurnsTest, EachFixtureTurnsWhatItShowsAndKeepsTheRest) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    size_t said = run.err.find(c.message);
+    EXPECT_NE(said, std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // A summary says no more than the case does; a refusal's line goes on with figures.
+    if (c.status == 0 && said != std::string::npos) {
+      EXPECT_EQ(run.err.substr(said), c.message + "\n");
+    }
     if (c.status != 0) {
       EXPECT_FALSE(Exists(dir.Path("out.svg")));
       continue;
