@@ -95,7 +95,7 @@ const std::vector<Case>& Cases() {
        "clip-path=\"url(#window)\"/>",
        100, 100},
       {"a stroke through a style sheet and an href chain",
-       "<style>.ring { stroke: url(#ring); stroke-width: 12; fill: none }</style>\n"
+       "<style>.ring { stroke: url(#ring) !important; stroke-width: 12; fill: none }</style>\n"
        "<linearGradient id=\"stops\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
        "stop-color=\"blue\"/>"
        "</linearGradient>\n"
@@ -109,6 +109,11 @@ const std::vector<Case>& Cases() {
        "<stop offset=\"0\" stop-color=\"#f90\"/><stop offset=\"1\" "
        "stop-color=\"#603\"/></linearGradient>\n",
        "", "<g fill=\"url(#warm)\"><path d=\"M 60 60 L 140 60 L 100 150 Z\"/></g>", 100, 105},
+      // Its points all on one line: the turn is fitted as a turn and a scale.
+      {"a line stroked with a gradient",
+       "<linearGradient id=\"edge\" gradientUnits=\"userSpaceOnUse\" x1=\"40\" y1=\"0\" x2=\"160\" y2=\"0\">"
+       "<stop offset=\"0\" stop-color=\"#c00\"/><stop offset=\"1\" stop-color=\"#00c\"/></linearGradient>\n",
+       "", "<line x1=\"40\" y1=\"60\" x2=\"160\" y2=\"140\" stroke=\"url(#edge)\" stroke-width=\"16\"/>", 100, 100},
   };
   return cases;
 }
@@ -144,6 +149,18 @@ TEST(PaintFollowsTest, NewServersReferToTheOldOnesWithIdsOfTheirOwn) {
   EXPECT_NE(out.find("<linearGradient id=\"lin\" gradientUnits=\"userSpaceOnUse\""),
             std::string::npos)
       << out;
+}
+
+// Paint in bounding-box units is drawn across the shape's box wherever it
+// is: the shape keeps it as it is.
+TEST(PaintFollowsTest, PaintInBoundingBoxUnitsStaysAsItIs) {
+  Case boxed{"a gradient in bounding-box units",
+             "<linearGradient id=\"box\"><stop offset=\"0\" stop-color=\"red\"/>"
+             "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>\n",
+             "", "<rect x=\"50\" y=\"50\" width=\"100\" height=\"100\" fill=\"url(#box)\"/>", 100, 100};
+  std::string out = Rotated(Input(boxed), {"--z", "30"});
+  EXPECT_NE(out.find("fill=\"url(#box)\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("box-turned"), std::string::npos) << out;
 }
 
 // Real icons, drawn with gradients in user space as drawing programs make
