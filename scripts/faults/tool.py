@@ -136,7 +136,7 @@ FAULTS = [
     ("minihost/svg/write/paint_writer.cpp", "(reference.important ? \" !important\" : \"\")", "(\"\")",
      "a style sheet's !important wins over the new paint"),
     ("minihost/svg/write/affine_fit.cpp", "    c = -t;", "    c = t;", "a turn of points on one line fitted as a mirror"),
-    ("minihost/svg/write/affine_fit.cpp", "  a = Rounded(a, linearGrid);\n", "",
+    ("minihost/svg/write/affine_fit.cpp", "  d = Rounded(d, linearGrid);\n", "",
      "the fit's noise kept"),
     ("minihost/svg/write/svg_writer.cpp", "      sink_(definitions);\n", "", "the new paint servers are not written"),
     # Files in and out.

@@ -51,6 +51,7 @@ std::string Rotated(const std::string& text, const std::vector<std::string>& ang
 // inside the shapes and their paint nothing may.
 void ExpectSamePicture(const std::string& expected, const std::string& actual) {
   PictureDifference difference = ComparePictures(expected, actual);
+  EXPECT_GT(difference.drawn, 0u) << expected;
   EXPECT_EQ(difference.differingInside, 0u) << actual;
   EXPECT_LE(difference.differing, difference.drawn * 3 / 100) << actual;
   std::printf("  %zu of %zu drawn pixels differ, %zu inside\n", difference.differing,
@@ -95,13 +96,13 @@ const std::vector<Case>& Cases() {
        "clip-path=\"url(#window)\"/>",
        100, 100},
       {"a stroke through a style sheet and an href chain",
-       "<style>.ring { stroke: url(#ring) !important; stroke-width: 12; fill: none }</style>\n"
+       "<style>.ring { stroke: url(#ring); stroke-width: 12; fill: none }</style>\n"
        "<linearGradient id=\"stops\"><stop offset=\"0\" stop-color=\"red\"/><stop offset=\"1\" "
        "stop-color=\"blue\"/>"
        "</linearGradient>\n"
        "<linearGradient id=\"ring\" xlink:href=\"#stops\" gradientUnits=\"userSpaceOnUse\" "
        "x1=\"40\" x2=\"160\" "
-       "gradientTransform=\"rotate(10 100 100)\"/>\n",
+       "gradientTransform=\"rotate(60 100 100)\"/>\n",
        "", "<ellipse class=\"ring\" cx=\"100\" cy=\"100\" rx=\"60\" ry=\"40\"/>", 100, 100},
       {"paint inherited from a group",
        "<linearGradient id=\"warm\" gradientUnits=\"userSpaceOnUse\" x1=\"60\" y1=\"60\" "
@@ -149,6 +150,19 @@ TEST(PaintFollowsTest, NewServersReferToTheOldOnesWithIdsOfTheirOwn) {
   EXPECT_NE(out.find("<linearGradient id=\"lin\" gradientUnits=\"userSpaceOnUse\""),
             std::string::npos)
       << out;
+}
+
+// Paint that a style sheet declares !important is given to the turned shape
+// !important too, or the sheet's would win. (librsvg draws no url() paint
+// declared !important, so this is read rather than drawn.)
+TEST(PaintFollowsTest, PaintFromAnImportantDeclarationStaysImportant) {
+  Case important{"a fill that a style sheet declares !important",
+                 "<style>.sky { fill: url(#sky) !important }</style>\n"
+                 "<linearGradient id=\"sky\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" x2=\"200\">"
+                 "<stop offset=\"0\" stop-color=\"#09f\"/><stop offset=\"1\" stop-color=\"#f06\"/></linearGradient>\n",
+                 "", "<rect class=\"sky\" x=\"50\" y=\"50\" width=\"100\" height=\"100\"/>", 100, 100};
+  std::string out = Rotated(Input(important), {"--z", "30"});
+  EXPECT_NE(out.find("style=\"fill:url(#sky-turned) !important\""), std::string::npos) << out;
 }
 
 // Paint in bounding-box units is drawn across the shape's box wherever it
