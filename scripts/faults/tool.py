@@ -125,8 +125,8 @@ FAULTS = [
     ("minihost/svg/write/svg_writer.cpp", "if (Listed(shape.regenerating, name) || (!path &&",
      "if ((!path &&", "a turned path keeps what would draw it again"),
     # Paint that follows a turned shape.
-    ("minihost/svg/read/paint_references.cpp", "if (fill && *fill != \"inherit\") passed.fill = *fill;", "",
-     "a group's fill is not passed on"),
+    ("minihost/svg/read/paint_references.cpp", "if (fill && *fill != \"inherit\") passed.fill = *fill;",
+     "if (fill && *fill != \"inherit\") {}", "a group's fill is not passed on"),
     ("minihost/svg/read/paint_references.cpp", "    if (!units) units = Attribute(at, row->unitsAttribute);",
      "    units = Attribute(at, row->unitsAttribute);", "the units from the end of the href chain"),
     ("minihost/svg/read/paint_references.cpp", "? Trim(*units) == \"userSpaceOnUse\" : row->userSpaceByDefault;",
