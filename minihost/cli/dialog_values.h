@@ -8,7 +8,7 @@
 namespace minihost::cli {
 
 // The numbers the dialog's fields take, for help texts and messages.
-constexpr const char* kFieldNumbers = "decimals such as -12.5, no exponent";
+constexpr const char* kFieldNumbers = "decimals such as 12.5, no exponent";
 
 // "-360 to 360" and "0 to 100", for help texts.
 std::string AngleRange();

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
-#include <map>
 
 #include "minihost/cli/commands.h"
 #include "minihost/cli/dialog_values.h"
@@ -65,14 +64,14 @@ int main(int argc, char** argv) {
   rotateCommand->add_option("--png", rotate.png,
                             "Also write a picture of the drawing before and after");
   rotateCommand->add_flag("--in-place", rotate.inPlace, "Allow the output to replace the input");
-  std::map<std::string, Audience> audiences{{"command-line", Audience::CommandLine},
-                                            {"inkscape", Audience::Inkscape}};
+  std::string audience = "command-line";
   rotateCommand
-      ->add_option("--messages-for", rotate.audience,
-                   "Who reads the messages: command-line (the default), or inkscape (the "
-                   "extension's message "
-                   "box: plain sentences, Inkscape's menus, no file names)")
-      ->transform(CLI::CheckedTransformer(audiences, CLI::ignore_case));
+      ->add_option(
+          "--messages-for", audience,
+          "Who reads the messages: command-line (the default), or inkscape (the extension's "
+          "message box: plain sentences, Inkscape's menus, no file names)")
+      ->check(CLI::IsMember({"command-line", "inkscape"}))
+      ->type_name("READER");
   rotateCommand->add_flag(
       "--keep-size", rotate.keepSize,
       "Show the turn at the selection's own size and place: the filter itself scales the "
@@ -129,6 +128,7 @@ int main(int argc, char** argv) {
       std::erase(select, "");
       if (selectOption->count() > 0 && select != std::vector<std::string>{"all"})
         rotate.select = select;
+      rotate.audience = audience == "inkscape" ? Audience::Inkscape : Audience::CommandLine;
       return RunRotate(rotate);
     }
     if (*previewCommand) return RunPreview(preview);
