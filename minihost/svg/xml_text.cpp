@@ -91,11 +91,14 @@ StartTagText ScanStartTag(std::string_view text, size_t begin) {
 namespace {
 
 // Walks the content of the element whose start tag is `tag`, past text,
-// comments, CDATA sections and processing instructions; hands each child
-// element's start tag to `child`, which returns the offset after the child.
+// comments, CDATA sections, processing instructions and whole elements,
+// counting depth rather than calling itself, so that no nesting, however
+// deep, runs out of stack; hands each child element's extent to `child`.
 // Returns the offset of the element's end tag.
 template <typename Child>
 size_t WalkContent(std::string_view text, const StartTagText& tag, Child child) {
+  size_t depth = 0;  // of the elements open inside `tag`
+  size_t childBegin = 0;
   size_t at = tag.end;
   for (;;) {
     at = Find(text, "<", at);
@@ -106,30 +109,31 @@ size_t WalkContent(std::string_view text, const StartTagText& tag, Child child) 
     } else if (text.compare(at, 2, "<?") == 0) {
       at = Find(text, "?>", at + 2) + 2;
     } else if (text.compare(at, 2, "</") == 0) {
-      return at;
+      if (depth == 0) return at;
+      at = Find(text, ">", at) + 1;
+      if (--depth == 0) child(ElementText{childBegin, at});
     } else {
-      at = child(ScanStartTag(text, at));
+      StartTagText inner = ScanStartTag(text, at);
+      if (depth == 0) childBegin = at;
+      if (!inner.selfClosing) {
+        ++depth;
+      } else if (depth == 0) {
+        child(ElementText{at, inner.end});
+      }
+      at = inner.end;
     }
   }
-}
-
-// The offset after the element whose start tag is `tag`.
-size_t ElementEnd(std::string_view text, const StartTagText& tag) {
-  return tag.selfClosing ? tag.end : Find(text, ">", FindEndTag(text, tag)) + 1;
 }
 
 }  // namespace
 
 size_t FindEndTag(std::string_view text, const StartTagText& tag) {
-  return WalkContent(text, tag, [text](const StartTagText& child) { return ElementEnd(text, child); });
+  return WalkContent(text, tag, [](const ElementText&) {});
 }
 
 std::vector<ElementText> ChildElements(std::string_view text, const StartTagText& tag) {
   std::vector<ElementText> children;
-  WalkContent(text, tag, [&](const StartTagText& child) {
-    children.push_back({child.begin, ElementEnd(text, child)});
-    return children.back().end;
-  });
+  WalkContent(text, tag, [&](const ElementText& child) { children.push_back(child); });
   return children;
 }
 

@@ -31,6 +31,13 @@ std::string Nested(int levels) {
   return text + "</svg>";
 }
 
+std::string DeepInsideRect(int levels) {
+  std::string inside;
+  for (int i = 0; i < levels; ++i) inside += "<desc>";
+  for (int i = 0; i < levels; ++i) inside += "</desc>";
+  return Drawing("<rect width=\"5\" height=\"3\">" + inside + "</rect>");
+}
+
 // A path of `segments` segments: a move and then lines.
 std::string LongPath(int segments) {
   std::string data = "M 0 0";
@@ -91,6 +98,8 @@ TEST(BadInputTest, RefusedWithOneLineOrHandledSoundlyAndNothingLeftBehind) {
       {"nesting at the limit", Nested(256), 0, ""},
       {"nesting one level past the limit", Nested(257), 1, "in.svg: g at line 1: elements are nested more than 256 levels deep"},
       {"nesting a hundred thousand deep", Nested(100000), 1, "elements are nested more than 256 levels deep"},
+      // The walk stops at shapes; the writer meets what is inside one as it turns it into a path.
+      {"a basic shape holding elements two hundred thousand deep", DeepInsideRect(200000), 0, ""},
       // Entities are expanded within limits, and those from other files never read.
       {"billion laughs in path data", Laughs("<path id=\"p\" d=\"&lol9;\"/>"), 1,
        "in.svg: its entities nest more than 8 deep"},
