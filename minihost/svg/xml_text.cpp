@@ -127,6 +127,14 @@ size_t WalkContent(std::string_view text, const StartTagText& tag, Child child) 
 
 }  // namespace
 
+const AttributeText* StartTagText::FindAttribute(std::string_view text,
+                                                 std::string_view name) const {
+  for (const AttributeText& attribute : attributes) {
+    if (attribute.Name(text) == name) return &attribute;
+  }
+  return nullptr;
+}
+
 size_t FindEndTag(std::string_view text, const StartTagText& tag) {
   return WalkContent(text, tag, [](const ElementText&) {});
 }
@@ -184,9 +192,8 @@ size_t TextPlaces::LineOf(size_t offset) const {
 std::string TextPlaces::ElementLabel(size_t tagOffset) const {
   StartTagText tag = ScanStartTag(text_, tagOffset);
   std::string kind(SplitName(tag.Name(text_)).local);
-  for (const AttributeText& attribute : tag.attributes) {
-    if (attribute.Name(text_) != "id") continue;
-    std::string id = DecodeReferences(attribute.Value(text_), true);
+  if (const AttributeText* attribute = tag.FindAttribute(text_, "id")) {
+    std::string id = DecodeReferences(attribute->Value(text_), true);
     if (!id.empty()) return kind + " '" + id + "'";
   }
   return kind + " at line " + std::to_string(LineOf(tagOffset));

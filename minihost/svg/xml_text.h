@@ -40,6 +40,9 @@ struct StartTagText {
   std::string_view Name(std::string_view text) const {
     return text.substr(begin + 1, nameEnd - begin - 1);
   }
+  // The attribute of that name as written, the first should the tag repeat
+  // it (as an XML parser reads it); nullptr for none.
+  const AttributeText* FindAttribute(std::string_view text, std::string_view name) const;
 };
 
 // The start tag whose '<' is at `begin`. Throws DrawingError at the end of the text.

@@ -107,10 +107,7 @@ PaintFollower::TagEdits PaintFollower::Follow(const SvgShape& shape, const Start
   if (shape.paints.empty() || shape.before.size() != shape.paths.size()) return edits;
   Geom::Affine turn = TurnOf(shape);
   std::string_view text = svg_.text();
-  const AttributeText* styleAttribute = nullptr;
-  for (const AttributeText& attribute : tag.attributes) {
-    if (attribute.Name(text) == "style") styleAttribute = &attribute;
-  }
+  const AttributeText* styleAttribute = tag.FindAttribute(text, "style");
   std::string style = styleAttribute ? std::string(styleAttribute->Value(text)) : std::string();
   bool styleChanged = false;
   // One new server for each old one the shape refers to, whichever properties do.
@@ -175,22 +172,18 @@ std::string PaintFollower::ServerText(const PaintReference& reference, const std
   // A clip path refers to none: it holds the old one's content, each element
   // with an id by reference, any other as it stands.
   StartTagText old = ScanStartTag(text, reference.serverTag);
-  for (const AttributeText& attribute : old.attributes) {
-    if (attribute.Name(text) == "clipPathUnits")
-      start += " clipPathUnits=\"" + std::string(attribute.Value(text)) + "\"";
-  }
+  if (const AttributeText* units = old.FindAttribute(text, "clipPathUnits"))
+    start += " clipPathUnits=\"" + std::string(units->Value(text)) + "\"";
   start += ">";
   if (!old.selfClosing) {
     for (const ElementText& child : ChildElements(text, old)) {
       StartTagText tag = ScanStartTag(text, child.begin);
-      std::string childId;
-      for (const AttributeText& attribute : tag.attributes) {
-        if (attribute.Name(text) == "id") childId = std::string(attribute.Value(text));
-      }
-      if (childId.empty()) {
+      const AttributeText* childId = tag.FindAttribute(text, "id");
+      if (childId == nullptr || childId->valueBegin == childId->valueEnd) {
         start.append(text.substr(child.begin, child.end - child.begin));
       } else {
-        start += "<" + svgPrefix_ + "use " + xlinkPrefix_ + ":href=\"#" + childId + "\"/>";
+        start += "<" + svgPrefix_ + "use " + xlinkPrefix_ + ":href=\"#" +
+                 std::string(childId->Value(text)) + "\"/>";
       }
     }
   }
