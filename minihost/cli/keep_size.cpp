@@ -43,12 +43,10 @@ bool MapPaths(const std::vector<Art*>& paths, const Geom::Affine& map) {
 
 KeepSize KeepSize::Prepare(Document& document, const RotationParams& record) {
   KeepSize keep;
-  std::vector<Art*> paths = document.SelectedPaths();
-  if (paths.empty()) return keep;
-  FixedRect all = ArtBounds(*paths[0]);
-  for (const Art* path : paths) UnionFixedRect(all, ArtBounds(*path), &all);
-  double left = FixedToDouble(all.left), right = FixedToDouble(all.right);
-  double top = FixedToDouble(all.top), bottom = FixedToDouble(all.bottom);
+  std::optional<FixedRect> all = SelectionBounds(document);
+  if (!all) return keep;
+  double left = FixedToDouble(all->left), right = FixedToDouble(all->right);
+  double top = FixedToDouble(all->top), bottom = FixedToDouble(all->bottom);
   double width = right - left, height = top - bottom;
   if (!(width > 0) || !(height > 0)) return keep;
   // Normalised by half the width, the farthest point lies this far from the centre.
@@ -61,7 +59,7 @@ KeepSize KeepSize::Prepare(Document& document, const RotationParams& record) {
   keep.scale_ = std::exp2(std::floor(std::log2(largest)));
   keep.centre_ = Geom::Point((left + right) / 2, (top + bottom) / 2);
   Geom::Affine toWorking = Geom::Translate(-keep.centre_) * Geom::Scale(keep.scale_);
-  MapPaths(paths, toWorking);
+  MapPaths(document.SelectedPaths(), toWorking);
   return keep;
 }
 

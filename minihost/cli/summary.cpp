@@ -75,11 +75,9 @@ std::string Why(const std::vector<const svg::LeftAloneElement*>& elements, const
 }
 
 std::string FlatSelection(const Document& document) {
-  std::vector<Art*> selected = document.SelectedPaths();
-  if (selected.empty()) return {};
-  FixedRect all = ArtBounds(*selected[0]);
-  for (const Art* art : selected) UnionFixedRect(all, ArtBounds(*art), &all);
-  bool noWidth = all.left == all.right, noHeight = all.top == all.bottom;
+  std::optional<FixedRect> all = SelectionBounds(document);
+  if (!all) return {};
+  bool noWidth = all->left == all->right, noHeight = all->top == all->bottom;
   if (noWidth && noHeight) return "the selection is a single point, with nothing to turn it by";
   if (noHeight)
     return "the selection has no height to turn it by, as a horizontal line alone has none";

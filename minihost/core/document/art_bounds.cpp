@@ -95,4 +95,12 @@ FixedRect ArtBounds(const Art& art) {
   return bounds;
 }
 
+std::optional<FixedRect> SelectionBounds(const Document& document) {
+  std::vector<Art*> selected = document.SelectedPaths();
+  if (selected.empty()) return std::nullopt;
+  FixedRect all = ArtBounds(*selected[0]);
+  for (const Art* art : selected) UnionFixedRect(all, ArtBounds(*art), &all);
+  return all;
+}
+
 }  // namespace minihost
