@@ -21,22 +21,42 @@ namespace {
 constexpr double kWorkingReach = 8192;
 
 // The run's factor k from the perspective, as the run forms it.
-Fixed PerspectiveFactor(Fixed perspective) { return FixedAdd(FixedMul(perspective, kTenth), kHalf); }
-
-bool MapPoint(const Geom::Affine& map, FixedPoint& point) {
-  Geom::Point page = Geom::Point(FixedToDouble(point.h), FixedToDouble(point.v)) * map;
-  return DoubleToFixed(page[0], &point.h) && DoubleToFixed(page[1], &point.v);
+Fixed PerspectiveFactor(Fixed perspective) {
+  return FixedAdd(FixedMul(perspective, kTenth), kHalf);
 }
 
-bool MapPaths(const std::vector<Art*>& paths, const Geom::Affine& map) {
+// Every point of the paths, their handles among them, until `visit` gives false.
+template <typename Visit>
+bool EveryPoint(const std::vector<Art*>& paths, Visit visit) {
   for (Art* path : paths) {
     for (PathSegment& segment : path->segments()) {
-      if (!MapPoint(map, segment.anchor) || !MapPoint(map, segment.inTangent) || !MapPoint(map, segment.outTangent)) {
-        return false;
+      for (FixedPoint* point : {&segment.anchor, &segment.inTangent, &segment.outTangent}) {
+        if (!visit(*point)) return false;
       }
     }
   }
   return true;
+}
+
+// False, with the paths partly mapped, when a point would leave the Fixed range.
+bool MapPaths(const std::vector<Art*>& paths, const Geom::Affine& map) {
+  return EveryPoint(paths, [&map](FixedPoint& point) {
+    Geom::Point page = Geom::Point(FixedToDouble(point.h), FixedToDouble(point.v)) * map;
+    return DoubleToFixed(page[0], &point.h) && DoubleToFixed(page[1], &point.v);
+  });
+}
+
+// How far the farthest point lies from `centre` along either axis. A curve's
+// handles may lie up to five times as far from the centre of its bounds as
+// its bounds reach.
+double Farthest(const std::vector<Art*>& paths, Geom::Point centre) {
+  double farthest = 0;
+  EveryPoint(paths, [&](const FixedPoint& point) {
+    farthest = std::max({farthest, std::fabs(FixedToDouble(point.h) - centre[Geom::X]),
+                         std::fabs(FixedToDouble(point.v) - centre[Geom::Y])});
+    return true;
+  });
+  return farthest;
 }
 
 }  // namespace
@@ -55,11 +75,14 @@ KeepSize KeepSize::Prepare(Document& document, const RotationParams& record) {
   double focalPerHeight = FixedToDouble(kFocalFactor) / 2 * k;
   double largest = std::min(kWorkingReach / (reach * focalPerHeight * height),
                             kWorkingReach / (std::max(width, height) / 2));
+  std::vector<Art*> paths = document.SelectedPaths();
+  Geom::Point centre((left + right) / 2, (top + bottom) / 2);
+  // Every point, the handles too, is a Fixed at the working scale.
+  largest = std::min(largest, kLargestFixed / Farthest(paths, centre));
   // A power of two: scaling by it loses nothing before the run rounds.
   keep.scale_ = std::exp2(std::floor(std::log2(largest)));
-  keep.centre_ = Geom::Point((left + right) / 2, (top + bottom) / 2);
-  Geom::Affine toWorking = Geom::Translate(-keep.centre_) * Geom::Scale(keep.scale_);
-  MapPaths(document.SelectedPaths(), toWorking);
+  keep.centre_ = centre;
+  MapPaths(paths, Geom::Translate(-keep.centre_) * Geom::Scale(keep.scale_));
   return keep;
 }
 
@@ -76,7 +99,8 @@ bool KeepSize::MapBack(Document& document, const RotationParams& record) const {
   Geom::Point centre(FixedToDouble(record.centerX), FixedToDouble(record.centerY));
   // At depth 0 the run maps p to origin + runScale (p - centre).
   double runScale = FixedToDouble(focal) / FixedToDouble(depth) / FixedToDouble(halfExtent);
-  Geom::Affine fromRun = Geom::Translate(-origin) * Geom::Scale(1 / runScale) * Geom::Translate(centre);
+  Geom::Affine fromRun =
+      Geom::Translate(-origin) * Geom::Scale(1 / runScale) * Geom::Translate(centre);
   Geom::Affine fromWorking = Geom::Scale(1 / scale_) * Geom::Translate(centre_);
   std::vector<Art*> written;
   for (Art* path : document.Paths()) {

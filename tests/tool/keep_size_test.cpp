@@ -43,6 +43,11 @@ TEST(KeepSizeTest, AllAnglesZeroGiveBackTheDrawing) {
       {"curves under a transform", Drawing("<g transform=\"translate(10 5) rotate(20) scale(1.5 0.75)\">"
                                            "<circle cx=\"50\" cy=\"50\" r=\"40\"/><path d=\"M 0 0 Q 60 -20 90 40\"/></g>")},
       {"far from the origin", Drawing("<rect x=\"30000\" y=\"-29000\" width=\"120\" height=\"80\"/>")},
+      // Handles five times as far from the centre as the curve reaches, at
+      // a scale that takes the curve near the working reach.
+      {"handles far beyond the curve",
+       Drawing("<path d=\"M 4055.4257 0 C -20276.8141 0 20275.9161 10 -4054.2711 10\"/>",
+               "-10000 -300 20000 600")},
   };
   for (const char* sample : {"logo.svg", "lines.svg", "donut.svg"}) {
     cases.push_back({sample, ReadFile(std::string(VANTREL_SAMPLES_DIR) + "/" + sample)});
