@@ -168,13 +168,7 @@ bool PaintServers::Resolve(PaintReference& reference) const {
 // The element that the element's href names, SVG 2's own or XLink's.
 pugi::xml_node PaintServers::Referenced(const pugi::xml_node& element) const {
   std::optional<std::string_view> href = Attribute(element, "href");
-  for (pugi::xml_attribute attribute = element.first_attribute(); !href && attribute;
-       attribute = attribute.next_attribute()) {
-    std::string_view name = attribute.name();
-    if (SplitName(name).local == "href" && AttributeNamespaceOf(element, name) == kXlinkNamespace) {
-      href = std::string_view(attribute.value());
-    }
-  }
+  if (!href) href = AttributeInAt(element, kXlinkNamespace, "href");
   if (!href) return {};
   std::string_view target = Trim(*href);
   if (target.size() < 2 || target[0] != '#') return {};

@@ -28,14 +28,8 @@ struct ElementsWithIds : pugi::xml_tree_walker {
 // As the summary names it: by the label a drawing program gave it, else by its id.
 LeftAloneElement Named(const WalkedTree::LeftAloneNode& node) {
   LeftAloneElement named{node.kind, node.element.attribute("id").value(), TagOffset(node.element)};
-  for (pugi::xml_attribute attribute = node.element.first_attribute(); attribute;
-       attribute = attribute.next_attribute()) {
-    std::string_view name = attribute.name();
-    if (SplitName(name).local == "label" &&
-        AttributeNamespaceOf(node.element, name) == kInkscapeNamespace && *attribute.value() != 0) {
-      named.name = attribute.value();
-    }
-  }
+  std::optional<std::string_view> label = AttributeInAt(node.element, kInkscapeNamespace, "label");
+  if (label && !label->empty()) named.name = *label;
   return named;
 }
 

@@ -17,6 +17,21 @@ bool Declares(const pugi::xml_attribute& attribute, std::string_view* prefix) {
   return true;
 }
 
+// The element's first attribute of that local name whose namespace, as
+// `namespaceOf` finds it from the attribute's qualified name, is `space`.
+template <typename NamespaceOfName>
+std::optional<std::string_view> FindAttributeIn(const pugi::xml_node& element,
+                                                std::string_view space, std::string_view local,
+                                                NamespaceOfName namespaceOf) {
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    std::string_view name = attribute.name();
+    if (SplitName(name).local == local && namespaceOf(name) == space)
+      return std::string_view(attribute.value());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string_view> Attribute(const pugi::xml_node& element, const char* name) {
@@ -56,13 +71,8 @@ std::string_view NamespaceScope::AttributeNamespace(std::string_view name) const
 std::optional<std::string_view> NamespaceScope::AttributeIn(const pugi::xml_node& element,
                                                             std::string_view space,
                                                             std::string_view local) const {
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-       attribute = attribute.next_attribute()) {
-    std::string_view name = attribute.name();
-    if (SplitName(name).local == local && AttributeNamespace(name) == space)
-      return std::string_view(attribute.value());
-  }
-  return std::nullopt;
+  return FindAttributeIn(element, space, local,
+                         [this](std::string_view name) { return AttributeNamespace(name); });
 }
 
 std::string_view NamespaceOf(const pugi::xml_node& element) {
@@ -73,6 +83,13 @@ std::string_view AttributeNamespaceOf(const pugi::xml_node& element, std::string
   QualifiedName name = SplitName(attribute);
   if (name.prefix.empty() || name.prefix == "xmlns") return {};
   return ResolveAt(element, name.prefix);
+}
+
+std::optional<std::string_view> AttributeInAt(const pugi::xml_node& element, std::string_view space,
+                                              std::string_view local) {
+  return FindAttributeIn(element, space, local, [&element](std::string_view name) {
+    return AttributeNamespaceOf(element, name);
+  });
 }
 
 std::string_view ResolveAt(const pugi::xml_node& element, std::string_view wanted) {

@@ -50,5 +50,8 @@ class NamespaceScope {
 std::string_view ResolveAt(const pugi::xml_node& element, std::string_view prefix);
 std::string_view NamespaceOf(const pugi::xml_node& element);
 std::string_view AttributeNamespaceOf(const pugi::xml_node& element, std::string_view attribute);
+// Its attribute in `space` of that local name, whatever prefix stands for it.
+std::optional<std::string_view> AttributeInAt(const pugi::xml_node& element, std::string_view space,
+                                              std::string_view local);
 
 }  // namespace minihost::svg
