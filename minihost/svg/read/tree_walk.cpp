@@ -25,6 +25,12 @@ bool SizeUnknown(std::optional<std::string_view> length) {
   return !length || (!Trim(*length).empty() && Trim(*length).back() == '%');
 }
 
+// Whether an element in `space` is SVG's, in a drawing whose root is in
+// `rootSpace`: SVG's namespace, or none when the root is in none.
+bool IsSvg(std::string_view space, std::string_view rootSpace) {
+  return space == kSvgNamespace || (space.empty() && rootSpace.empty());
+}
+
 // What an element passes down to what it holds.
 struct Inherited {
   Geom::Affine toPage;  // its user space to the page, y up
@@ -52,8 +58,7 @@ StyleSheet ReadStyleSheets(const pugi::xml_document& xml, std::string_view svgNa
   pugi::xml_node(xml).traverse(styles);
   StyleSheet sheet;
   for (const pugi::xml_node& node : styles.found) {
-    std::string_view space = NamespaceOf(node);
-    if (!(space == kSvgNamespace || (space.empty() && svgNamespace.empty()))) continue;
+    if (!IsSvg(NamespaceOf(node), svgNamespace)) continue;
     std::string_view type = node.attribute("type").value();
     std::string_view media = Trim(node.attribute("media").value());
     if ((type.empty() || type == "text/css") &&
@@ -93,9 +98,6 @@ class TreeWalk {
   void Visit(const pugi::xml_node& element, const ElementKind& kind, size_t parentArt,
              const Inherited& from, int depth);
   void VisitGroup(const pugi::xml_node& element, size_t parentArt, Inherited& here, int depth);
-  bool IsSvg(std::string_view elementNamespace) const {
-    return elementNamespace == kSvgNamespace || (elementNamespace.empty() && svgNamespace_.empty());
-  }
   bool IsLocked(const pugi::xml_node& element) const {
     std::optional<std::string_view> insensitive =
         namespaces_.AttributeIn(element, kSodipodiNamespace, "insensitive");
@@ -162,7 +164,7 @@ void TreeWalk::Walk(const pugi::xml_node& parent, size_t parentArt, const Inheri
     if (child.type() != pugi::node_element) continue;
     size_t mark = namespaces_.Enter(child);
     // Anything else draws nothing by itself: definitions, metadata, other namespaces.
-    if (IsSvg(namespaces_.ElementNamespace(child.name()))) {
+    if (IsSvg(namespaces_.ElementNamespace(child.name()), svgNamespace_)) {
       if (std::optional<ElementKind> kind = FindElementKind(SplitName(child.name()).local)) {
         Visit(child, *kind, parentArt, from, depth);
       }
