@@ -168,20 +168,18 @@ int RunRotate(const RotateOptions& options) {
   }
   if (!options.quiet) {
     std::vector<std::string> notes = TurnNotes(*drawing, options.audience);
+    std::string joined;  // "; " before each note
+    for (const std::string& note : notes) joined += "; " + note;
     size_t changed = drawing->ChangedShapes().size();
     if (options.audience == Audience::Inkscape) {
       // A plain success says nothing: Inkscape shows every line in a box.
       for (const std::string& note : notes) std::cerr << "minihost: " << note << "\n";
     } else if (!toStandardOutput) {
       std::cerr << "minihost: " << options.output << ": " << changed
-                << (changed == 1 ? " shape" : " shapes") << " turned";
-      for (const std::string& note : notes) std::cerr << "; " << note;
-      std::cerr << "\n";
+                << (changed == 1 ? " shape" : " shapes") << " turned" << joined << "\n";
     } else if (!notes.empty()) {
       // Whatever reads the output shows this to its user: only what they must know.
-      std::cerr << "minihost: " << options.input << ": " << notes[0];
-      for (size_t i = 1; i < notes.size(); ++i) std::cerr << "; " << notes[i];
-      std::cerr << "\n";
+      std::cerr << "minihost: " << options.input << ": " << joined.substr(2) << "\n";
     }
   }
   return 0;

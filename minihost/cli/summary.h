@@ -27,7 +27,7 @@ std::string CountedByKind(const std::vector<svg::LeftAloneElement>& elements);
 std::vector<std::string> TurnNotes(const svg::SvgDocument& drawing, Audience audience);
 
 // Why the plug-in found nothing to turn in what is selected, and what to do
-// about it; `anythingAsked`: the run was given ids to select.
+// about it; `idsGiven`: the run was given ids to select.
 std::string NothingToTurn(const Document& document, const svg::SvgDocument& drawing, bool idsGiven,
                           Audience audience);
 
