@@ -67,17 +67,22 @@ int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSi
     message = "the turned drawing leaves the host's coordinate range " + FixedRangeText() + " by " +
               excess;
   }
-  message += "; nothing was written";
   // At its own size the selection is handed to the filter at a scale where
   // no product overflows; a point turned onto the viewer is as near there.
+  return ReportNothingWritten(message, what, audience, !keptSize && cut.productCut);
+}
+
+int ReportNothingWritten(std::string message, const std::string& what, Audience audience,
+                         bool suggestKeepSize) {
+  message += "; nothing was written";
   if (audience == Audience::Inkscape) {
     message = Sentence(message);
-    if (!keptSize && cut.productCut) message += " With Keep size and place on, it turns.";
+    if (suggestKeepSize) message += " With Keep size and place on, it turns.";
     std::cerr << "minihost: " << message << "\n";
-    return kExitFailure;
+  } else {
+    if (suggestKeepSize) message += " (--keep-size turns it at the drawing's own size)";
+    std::cerr << "minihost: " << what << ": " << message << "\n";
   }
-  if (!keptSize && cut.productCut) message += " (--keep-size turns it at the drawing's own size)";
-  std::cerr << "minihost: " << what << ": " << message << "\n";
   return kExitFailure;
 }
 

@@ -27,4 +27,10 @@ int ReportFailure(Host& host, size_t since, HostError code, const std::string& w
 int ReportOutOfRange(const OutOfRange& cut, const std::string& what, bool keptSize,
                      Audience audience);
 
+// Prints that `message` (about `what`) stopped the run before anything was
+// written, as `audience` reads it, with the hint that --keep-size helps when
+// it would; returns the exit status.
+int ReportNothingWritten(std::string message, const std::string& what, Audience audience,
+                         bool suggestKeepSize = false);
+
 }  // namespace minihost::cli

@@ -139,10 +139,9 @@ int RunRotate(const RotateOptions& options) {
     status = ReportFailure(host, since, result, options.input, why, options.audience);
   }
   if (status == 0 && keepSize && !keepSize->MapBack(host.document(), RecordOf(host, filter))) {
-    std::cerr << "minihost: " << options.input
-              << ": at its own size the turned drawing leaves the host's "
-              << "coordinate range " << FixedRangeText() << "; nothing was written\n";
-    status = kExitFailure;
+    status = ReportNothingWritten(
+        "at its own size the turned drawing leaves the host's coordinate range " + FixedRangeText(),
+        options.input, options.audience);
   }
   host.Shutdown();
   if (status != 0) return status;
