@@ -2,12 +2,21 @@
 folders as options, the programs they need, and unittest for the rest."""
 
 import argparse
+import glob
 import os
 import shutil
 import sys
 import unittest
 
 SKIPPED = 77
+
+
+def the_package(build, pattern):
+    """The one package in BUILD/packages whose name matches `pattern`."""
+    found = glob.glob(os.path.join(build, "packages", pattern))
+    if len(found) != 1:
+        raise AssertionError("expected one %s in %s/packages, found %s" % (pattern, build, found or "none"))
+    return found[0]
 
 
 def run(name, build_options, programs, configure):

@@ -81,7 +81,8 @@ struct DrawingContents {
   // The text, images and clones among what is selected, which do not turn.
   std::vector<LeftAloneElement> leftAlone;
   size_t rootTag = 0;
-  // Every id the drawing gives an element: new ones must not be among them.
+  // Every id the drawing gives an element, new ones must not be among them;
+  // gathered only where a shape's paint follows it.
   std::unordered_set<std::string> ids;
 };
 

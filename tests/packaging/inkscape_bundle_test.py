@@ -20,7 +20,6 @@ executable bit as Inkscape's Extension Manager does.
 Exits 77 when a program it needs is missing; the minimal root's tests are
 skipped when not run as root."""
 
-import glob
 import os
 import re
 import shutil
@@ -57,10 +56,7 @@ LINUX_BUILD = None
 
 
 def the_zip():
-    found = glob.glob(os.path.join(LINUX_BUILD, "packages", "vantrel-inkscape-*-linux-x86_64.zip"))
-    if len(found) != 1:
-        raise AssertionError("expected one Inkscape bundle in %s/packages, found %s" % (LINUX_BUILD, found or "none"))
-    return found[0]
+    return script_tests.the_package(LINUX_BUILD, "vantrel-inkscape-*-linux-x86_64.zip")
 
 
 def unpack(archive, folder):

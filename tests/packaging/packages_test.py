@@ -13,7 +13,6 @@ Both builds must have made their packages (cpack in each). Exits 77 when a
 program a test needs is missing."""
 
 import collections
-import glob
 import gzip
 import os
 import shutil
@@ -34,16 +33,9 @@ WINDOWS_BUILD = None
 LINUX_BUILD = None
 
 
-def the_package(build, pattern):
-    found = glob.glob(os.path.join(build, "packages", pattern))
-    if len(found) != 1:
-        raise AssertionError("expected one %s in %s/packages, found %s" % (pattern, build, found or "none"))
-    return found[0]
-
-
 class WindowsZipTest(unittest.TestCase):
     def test_holds_the_dll_a_read_me_and_the_licence(self):
-        package = the_package(WINDOWS_BUILD, "vantrel-*-win32.zip")
+        package = script_tests.the_package(WINDOWS_BUILD, "vantrel-*-win32.zip")
         with zipfile.ZipFile(package) as archive:
             self.assertEqual(sorted(archive.namelist()), ["LICENSE.txt", "README.txt", "vantrel.dll"])
             with open(os.path.join(WINDOWS_BUILD, "vantrel.dll"), "rb") as dll:
@@ -85,7 +77,7 @@ class WindowsInstallerTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.installer = the_package(WINDOWS_BUILD, "vantrel-*-win32.exe")
+        cls.installer = script_tests.the_package(WINDOWS_BUILD, "vantrel-*-win32.exe")
         cls.version = os.path.basename(cls.installer)[len("vantrel-"):-len("-win32.exe")]
         cls.dll = os.path.join(WINDOWS_BUILD, DLL)
         cls.work = tempfile.mkdtemp(prefix="vantrel-installer-")
@@ -227,7 +219,7 @@ class WindowsInstallerTest(unittest.TestCase):
 class DebianPackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.package = the_package(LINUX_BUILD, "vantrel_*.deb")
+        cls.package = script_tests.the_package(LINUX_BUILD, "vantrel_*.deb")
         cls.root = tempfile.mkdtemp(prefix="vantrel-deb-")
         subprocess.run(["dpkg-deb", "-x", cls.package, cls.root], check=True)
 

@@ -66,7 +66,9 @@ bool IsNone(std::optional<std::string_view> value) {
 
 }  // namespace
 
-PaintServers::PaintServers(const pugi::xml_document& xml) {
+const std::unordered_map<std::string_view, pugi::xml_node>& PaintServers::ById() const {
+  if (gathered_) return byId_;
+  gathered_ = true;
   struct ElementsWithIds : pugi::xml_tree_walker {
     explicit ElementsWithIds(std::unordered_map<std::string_view, pugi::xml_node>& byId)
         : byId(byId) {}
@@ -78,12 +80,13 @@ PaintServers::PaintServers(const pugi::xml_document& xml) {
     }
     std::unordered_map<std::string_view, pugi::xml_node>& byId;
   } walker(byId_);
-  pugi::xml_node(xml).traverse(walker);
+  pugi::xml_node(xml_).traverse(walker);
+  return byId_;
 }
 
 std::unordered_set<std::string> PaintServers::Ids() const {
   std::unordered_set<std::string> ids;
-  for (const auto& [id, element] : byId_) ids.emplace(id);
+  for (const auto& [id, element] : ById()) ids.emplace(id);
   return ids;
 }
 
@@ -138,8 +141,8 @@ void PaintServers::FindPaint(const char* property, const std::optional<CascadedV
 // Finds the server and, through its href chain, the units and the transform
 // it draws with; false unless it is one that follows a turn: in user space.
 bool PaintServers::Resolve(PaintReference& reference) const {
-  auto found = byId_.find(reference.serverId);
-  if (found == byId_.end()) return false;
+  auto found = ById().find(reference.serverId);
+  if (found == ById().end()) return false;
   const ServerRow* row = ServerOf(found->second);
   if (row == nullptr) return false;
   reference.kind = row->kind;
@@ -172,8 +175,8 @@ pugi::xml_node PaintServers::Referenced(const pugi::xml_node& element) const {
   if (!href) return {};
   std::string_view target = Trim(*href);
   if (target.size() < 2 || target[0] != '#') return {};
-  auto found = byId_.find(target.substr(1));
-  return found == byId_.end() ? pugi::xml_node() : found->second;
+  auto found = ById().find(target.substr(1));
+  return found == ById().end() ? pugi::xml_node() : found->second;
 }
 
 }  // namespace minihost::svg

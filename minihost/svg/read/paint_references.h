@@ -22,7 +22,7 @@ struct InheritedPaint {
 
 class PaintServers {
  public:
-  explicit PaintServers(const pugi::xml_document& xml);
+  explicit PaintServers(const pugi::xml_document& xml) : xml_(xml) {}
 
   // The paint that an element with the style `own` passes on to what it holds.
   static InheritedPaint PassedOn(const CascadedStyle& own, const InheritedPaint& from);
@@ -39,8 +39,13 @@ class PaintServers {
                  std::string_view inherited, SvgShape& shape) const;
   bool Resolve(PaintReference& reference) const;
   pugi::xml_node Referenced(const pugi::xml_node& element) const;
+  const std::unordered_map<std::string_view, pugi::xml_node>& ById() const;
 
-  std::unordered_map<std::string_view, pugi::xml_node> byId_;  // the first element of each id
+  const pugi::xml_document& xml_;
+  // The first element of each id, gathered when a reference is first
+  // followed: most drawings have none to follow.
+  mutable std::unordered_map<std::string_view, pugi::xml_node> byId_;
+  mutable bool gathered_ = false;
 };
 
 }  // namespace minihost::svg

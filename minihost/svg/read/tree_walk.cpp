@@ -1,5 +1,7 @@
 #include "minihost/svg/read/tree_walk.h"
 
+#include <algorithm>
+
 #include "minihost/svg/read/element_kinds.h"
 #include "minihost/svg/read/paint_references.h"
 #include "minihost/svg/read/regenerated_shapes.h"
@@ -82,7 +84,6 @@ class TreeWalk {
     pugi::xml_node root = xml.document_element();
     Inherited page = ReadPage(root);
     out_.rootTag = TagOffset(root);
-    out_.ids = servers_.Ids();
     sheet_ = ReadStyleSheets(xml, svgNamespace_);
     CascadedStyle style(root, sheet_);
     ShownAs shown = HowShown(style);
@@ -90,6 +91,12 @@ class TreeWalk {
     page.visible = shown.visible.value_or(true);
     page.paint = PaintServers::PassedOn(style, {});
     Walk(root, kTopLevel, page, 0);
+    // New servers' ids must not repeat the drawing's; there are new servers
+    // only where paint follows a shape.
+    if (std::any_of(out_.shapes.begin(), out_.shapes.end(),
+                    [](const ShapeToRead& read) { return !read.shape.paints.empty(); })) {
+      out_.ids = servers_.Ids();
+    }
   }
 
  private:

@@ -41,7 +41,8 @@ struct WalkedTree {
   // Groups with a path effect, their shapes by index among `shapes`.
   std::vector<EffectGroup> effectGroups;
   size_t rootTag = 0;
-  std::unordered_set<std::string> ids;  // every id of the drawing
+  // Every id of the drawing, where a shape's paint follows it; else none.
+  std::unordered_set<std::string> ids;
 };
 
 // Throws DrawingError when the root is no SVG, a transform that matters is
