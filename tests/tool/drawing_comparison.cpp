@@ -6,7 +6,6 @@
 
 #include "minihost/core/document/art_bounds.h"
 #include "minihost/core/document/document.h"
-#include "minihost/core/fixed/fixed_arithmetic.h"
 #include "minihost/core/fixed/fixed_conversion.h"
 #include "minihost/render/document_renderer.h"
 #include "minihost/svg/read/svg_reader.h"
@@ -94,12 +93,9 @@ PictureDifference ComparePictures(const std::string& expected, const std::string
 double SelectionWidth(const std::string& text) {
   minihost::Document document;
   auto svg = minihost::svg::ReadSvgText(text, "drawing.svg", document);
-  std::vector<minihost::Art*> paths = document.SelectedPaths();
-  if (paths.empty()) return 0;
-  FixedRect all = minihost::ArtBounds(*paths[0]);
-  for (const minihost::Art* path : paths)
-    minihost::UnionFixedRect(all, minihost::ArtBounds(*path), &all);
-  return minihost::FixedToDouble(all.right) - minihost::FixedToDouble(all.left);
+  std::optional<FixedRect> all = minihost::SelectionBounds(document);
+  if (!all) return 0;
+  return minihost::FixedToDouble(all->right) - minihost::FixedToDouble(all->left);
 }
 
 }  // namespace vantrel_test
