@@ -51,8 +51,7 @@ void Check(const Case& c) {
     EXPECT_EQ((path->parent()->attributes() & minihost::kHiddenAttribute) != 0, c.hidden);
   }
   // What the filter is handed: selected paths, none hidden or locked, nor inside what is.
-  const MatchSpec spec = {kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute};
-  std::vector<Art*> handed = document.Match(&spec, 1);
+  std::vector<Art*> handed = document.SelectedPaths();
   bool turns = std::find(handed.begin(), handed.end(), path) != handed.end();
   EXPECT_EQ(turns, c.selected && !c.hidden && !c.locked);
 }

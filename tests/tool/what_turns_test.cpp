@@ -36,11 +36,8 @@ Selection SelectionOf(const std::string& fixture) {
   Document document;
   std::unique_ptr<minihost::svg::SvgDocument> svg =
       minihost::svg::ReadSvgFile(Fixture(fixture), document);
-  const MatchSpec specs[2] = {
-      {kPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute},
-      {kSpecialPathArtType, 0, kArtSelectedAttribute, kArtSelectedAttribute}};
   Selection selection;
-  for (Art* art : document.Match(specs, 2)) {
+  for (Art* art : document.SelectedPaths()) {
     selection.ids.insert(svg->shapes()[art->origin()].id);
     selection.bounds.push_back(minihost::ArtBounds(*art));
   }
