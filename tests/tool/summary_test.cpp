@@ -85,6 +85,13 @@ TEST(SummaryTest, InkscapeHearsWhatToDoInPlainWords) {
        "minihost: The host's arithmetic overflowed turning it (a product went past \xC2\xB1"
        "32767.99998); nothing "
        "was written. With Keep size and place on, it turns.\n"},
+      // Turned a quarter about its centre, it would reach past the range at its own size.
+      {"past the range at its own size",
+       "<rect id=\"edge\" x=\"0\" y=\"32500\" width=\"1000\" height=\"100\"/>",
+       "edge",
+       {"--z", "90", "--keep-size"},
+       "minihost: At its own size the turned drawing leaves the host's coordinate range \xC2\xB1"
+       "32767.99998; nothing was written.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
